@@ -1,0 +1,43 @@
+// The host: the machine's only contact with the outside world (window, audio, time, input).
+// Two hosts exist: the SDL window and the scripted headless host of the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc98 {
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 400;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Opens the display; false when there is none (initgraph then fails).
+  virtual bool open_display() = 0;
+  virtual void close_display() = 0;
+  // A composed frame, SCREEN_W x SCREEN_H RGB bytes, row by row.
+  virtual void present(const uint8_t* rgb) = 0;
+  virtual int refresh_hz() const { return 60; }
+
+  // Delivers pending host events to the machine (push_key, push_text, mouse_motion,
+  // mouse_button, request_quit of machine.h), waiting up to ms for one. hungry: the program
+  // asks for input and none is queued.
+  virtual void poll(int ms, bool hungry) = 0;
+  // Line input wants characters: start or stop the host's text input and input method.
+  virtual void text_input(bool on) = 0;
+
+  virtual uint64_t ticks_ms() = 0;   // monotonic milliseconds
+  virtual void sleep_ms(int ms) = 0;
+  virtual long calendar_seconds() = 0;
+
+  virtual void speaker(int hz) = 0;  // square wave at hz; 0 switches it off
+  virtual void bell() = 0;           // a short beep, not waited for
+  virtual bool has_mouse() const = 0;
+
+  // One line of the trace (graphics text, tones, bells); only the headless host keeps it.
+  virtual void trace(const std::string& line) { (void)line; }
+};
+
+}  // namespace pc98

@@ -1,0 +1,85 @@
+#include "pc98/machine.h"
+
+#include <atomic>
+#include <cassert>
+#include <vector>
+
+#include "pc98/host.h"
+#include "pc98/parts.h"
+#include "pc98/video.h"
+
+namespace pc98 {
+
+namespace {
+
+Host* g_host = nullptr;
+std::atomic<bool> g_quit{false};  // set from signal handlers too
+bool g_changed = true;
+bool g_display = false;
+bool g_shown_blink = true;
+uint64_t g_last_present = 0;
+bool g_presented_once = false;
+std::vector<uint8_t> g_frame(SCREEN_W * SCREEN_H * 3);
+
+bool blink_phase() { return (g_host->ticks_ms() / 250) % 2 == 0; }
+
+void present_if_due(bool force) {
+  if (!g_display) return;
+  bool blink = blink_phase();
+  bool blink_moved = blink != g_shown_blink && detail::has_blinking_cells();
+  if (!g_changed && !blink_moved) return;
+  uint64_t now = g_host->ticks_ms();
+  uint64_t frame_ms = 1000 / static_cast<uint64_t>(g_host->refresh_hz() > 0 ? g_host->refresh_hz() : 60);
+  if (!force && g_presented_once && now - g_last_present < frame_ms) return;
+  compose(g_frame.data(), blink);
+  g_host->present(g_frame.data());
+  g_changed = false;
+  g_shown_blink = blink;
+  g_last_present = now;
+  g_presented_once = true;
+}
+
+}  // namespace
+
+void boot(Host* host) {
+  g_host = host;
+  g_quit = false;
+  g_changed = true;
+  g_display = false;
+  g_presented_once = false;
+  video::reset();
+  detail::reset_text();
+  detail::reset_input();
+  detail::reset_sound();
+}
+
+Host& host() {
+  assert(g_host && "pc98::boot was not called");
+  return *g_host;
+}
+
+void request_quit() { g_quit = true; }
+bool quit_requested() { return g_quit; }
+
+void mark_changed() { g_changed = true; }
+
+void wait_input(int ms) {
+  if (g_quit) throw QuitRequested{};
+  present_if_due(false);
+  g_host->poll(ms, true);
+  if (g_quit) throw QuitRequested{};
+}
+
+void present_now() { present_if_due(true); }
+
+bool display_open() { return g_display; }
+void set_display_open(bool open) {
+  g_display = open;
+  g_changed = true;
+}
+
+void trace(const std::string& line) {
+  if (g_host) g_host->trace(line);
+}
+
+}  // namespace pc98

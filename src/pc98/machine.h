@@ -1,0 +1,49 @@
+// The machine as a whole: the host it runs on, input arriving from the host, waiting, frame
+// presentation and the end of a run asked for by the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pc98 {
+
+class Host;
+
+// Installs host (not owned) and resets every part of the machine: pages, palette, text screen,
+// keyboard buffer, mouse, speaker, console streams.
+void boot(Host* host);
+Host& host();
+
+// Thrown from an input wait once the host asked to end the run (window closed, SIGINT,
+// SIGTERM). The program catches it where it can end as its own quit command would.
+struct QuitRequested {};
+void request_quit();
+bool quit_requested();
+
+// Input delivered by the host.
+void push_key(uint8_t code, uint8_t ch);  // one keyboard BIOS code word
+void push_text(std::string_view utf8);    // input-method text, as K_TEXT words of Shift-JIS bytes
+void mouse_motion(int dx, int dy);
+void mouse_button(int button, bool down);  // 0 left, 1 right
+
+// For the parts of the machine. mark_changed: what is shown changed (a changed pixel of the
+// visible page, a changed cell, palette or page switch). wait_input: the program waits for
+// input; presents a changed frame (never above the display's rate), lets the host deliver events
+// for up to ms and throws QuitRequested when asked to quit.
+void mark_changed();
+void wait_input(int ms);
+void present_now();  // presents at once when something changed (before a delay or the end)
+
+// The frame as shown: visible page through the palette, text screen over it. blink_on chooses
+// the phase of blinking cells.
+void compose(uint8_t* rgb, bool blink_on);
+
+// Whether a display is open. Without one the console streams use the process's terminal:
+// output goes to standard output as UTF-8 and key waits read standard input.
+bool display_open();
+void set_display_open(bool open);
+
+void trace(const std::string& line);
+
+}  // namespace pc98

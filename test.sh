@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs every test.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/scripts/deps.sh"
+koyomi_deps libgtest-dev xvfb xauth
+cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON
+cmake --build "$here/build-test" -j"$(nproc)"
+cd "$here/build-test"
+ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
