@@ -38,6 +38,8 @@ void present_now();  // presents at once when something changed (before a delay 
 // The frame as shown: visible page through the palette, text screen over it. blink_on chooses
 // the phase of blinking cells.
 void compose(uint8_t* rgb, bool blink_on);
+// The text screen as UTF-8, one line per row, trailing blanks dropped.
+std::string screen_text();
 
 // Whether a display is open. Without one the console streams use the process's terminal:
 // output goes to standard output as UTF-8 and key waits read standard input.
