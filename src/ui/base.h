@@ -3,6 +3,23 @@
 
 #include <cstdint>
 
+// The speaker's tone patterns: 0 a rising run, 1 a low buzz, 2 a chirp; any other number is
+// silent. Callers decide whether sound is on.
+class PlaySound {
+ public:
+  PlaySound() {}
+  ~PlaySound() {}
+  int alarm(int n);
+};
+
+// Takes a waiting key without waiting: its key code, or -1 when none is waiting (ESC is 0).
+class NoWaitKey {
+ public:
+  NoWaitKey() {}
+  ~NoWaitKey() {}
+  int get();
+};
+
 // A shuffle seeded from the clock at every call, so two shuffles of the same size within the
 // same second come out the same.
 class Random {

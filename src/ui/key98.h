@@ -1,0 +1,73 @@
+// Waiting for a key, and the scanner state with its tags and the record-file menu's scanner.
+#pragma once
+
+#include <cstdint>
+
+// Waits for a key with Ctrl-Break checking off; returns its PC-98 key code (0-255; ESC is 0).
+class Key {
+ public:
+  Key() {}
+  ~Key() {}
+  int get();
+};
+
+// A choice among count items: the current item, a tag (">") beside it on the text screen, and
+// the polling loops shared by the scanners. The key table is chosen by type in the subclasses.
+class ScanBase {
+ public:
+  ScanBase() {}
+  virtual ~ScanBase() {}
+
+  void set(int tag_x, int tag_y, int tag_dx, int tag_dy, int mouse_dx, int mouse_dy, int count,
+           int type);
+  void getismouse(int v) { ismouse = static_cast<int16_t>(v); }
+  void gettagcol(int v) { tagcol = static_cast<int16_t>(v); }
+  void getmestype(int v) { mestype = static_cast<int16_t>(v); }
+  int saycmd() const { return cmd; }
+
+  void tag();     // ">" in tagcol at the current item, black blanks at the others
+  void tagclr();  // two black blanks at every tag position
+
+  int16_t cur = 0;
+  int16_t ismouse = 0;  // 1: mouse path; anything else: keyboard only
+  int16_t tag_dx = 0;
+  int16_t tag_dy = 0;
+  int16_t tag_x = 0;
+  int16_t tag_y = 0;
+  int16_t mouse_dx = 0;  // mouse units per item across
+  int16_t mouse_dy = 0;  // mouse units per item down; when set, the vertical position counts
+  int16_t tagcol = 13;
+  int16_t cmd = 0;
+  int16_t mestype = 0;  // 3: the top menu's status notes
+  int16_t done = 0;
+  int16_t count = 0;
+  int16_t type = 0;
+
+ protected:
+  virtual void on_key(int key) = 0;   // the key table of the scanner
+  virtual void on_item(int item) { (void)item; }  // once a pass, before the key is read
+
+  // Until a table sets done. Both clamp cur to the items without wrapping and remove the tags
+  // before returning cur.
+  int scan_norm(int start);
+  // The item follows the pointer; a click ends the scan only once its button has been seen up
+  // during this scan, so a button still held from an earlier screen does not count.
+  int scan_mouse(int start);
+
+ private:
+  void clamp_to_items();
+  void place_pointer();
+};
+
+// The record-file menu's scanner (type 6).
+class FScan : public ScanBase {
+ public:
+  int kscan(int start);
+  int kscan_norm(int start) { return scan_norm(start); }
+  int kscan_mouse(int start) { return scan_mouse(start); }
+  void table(int key);
+  void MF_table(int key);
+
+ protected:
+  void on_key(int key) override { table(key); }
+};

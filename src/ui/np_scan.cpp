@@ -1,0 +1,136 @@
+#include "ui/np_scan.h"
+
+#include "pc98/bios.h"
+#include "pc98/console.h"
+#include "pc98/sjis.h"
+#include "ui/base.h"
+#include "ui/kgi.h"
+
+using namespace pc98;
+
+int Scan::kscan() {
+  done = 0;
+  while (done != 1) {
+    int key = NoWaitKey().get();
+    if (key != -1) table(key);
+    if (cur < 0)
+      cur = 0;
+    else if (cur > count)
+      cur = count;
+  }
+  return cur;
+}
+
+int Scan::kscan(int start) { return ismouse == 1 ? kscan_mouse(start) : kscan_norm(start); }
+
+void Scan::table(int key) {
+  switch (type) {
+    case 0: MM_table(key); break;
+    case 1: LES_table(key); break;
+    case 3: QS_table(key); break;
+    case 7: INT_table(key); break;
+    default: break;
+  }
+}
+
+void Scan::MM_table(int key) {
+  auto end_with = [this](int c) {
+    cmd = static_cast<int16_t>(c);
+    done = 1;
+  };
+  switch (key) {
+    case K_RETURN: end_with(0); break;
+    case K_ESC: cur = 1; end_with(0); break;  // ESC means the end item
+    case K_UP:
+    case K_LEFT: cmd = 0; --cur; break;
+    case K_DOWN:
+    case K_RIGHT: cmd = 0; ++cur; break;
+    case K_S: end_with(20); break;
+    case K_TAB: end_with(21); break;
+    case K_HOME: end_with(22); break;
+    case K_R: end_with(23); break;
+    case K_Q: end_with(24); break;
+    case K_A: end_with(25); break;
+    case K_X: end_with(26); break;
+    default: break;
+  }
+}
+
+void Scan::LES_table(int key) {
+  con() << '\a' << std::flush;  // every key beeps here, even one that does nothing
+  switch (key) {
+    case K_RETURN: cmd = 1; done = 1; break;
+    case K_SPACE: done = 1; break;
+    case K_DEL: cmd = 2; done = 1; break;
+    case K_HOME: cmd = 3; done = 1; break;
+    case K_UP:
+    case K_LEFT: --cur; break;
+    case K_DOWN:
+    case K_RIGHT: ++cur; break;
+    default: break;
+  }
+}
+
+void Scan::QS_table(int key) {
+  auto end_with = [this](int c) {
+    cmd = static_cast<int16_t>(c);
+    done = 1;
+  };
+  switch (key) {
+    case K_RETURN: end_with(0); break;
+    case K_ESC: end_with(1); break;
+    case K_DEL: end_with(2); break;
+    case K_BS: end_with(3); break;
+    case K_KP_MINUS: end_with(4); break;
+    case K_HELP: end_with(5); break;
+    case K_HOME: end_with(6); break;
+    case K_UP: --cur; break;
+    case K_DOWN: ++cur; break;
+    default: break;
+  }
+}
+
+void Scan::INT_table(int key) {
+  int value;
+  switch (key) {
+    case K_KP0: value = 0; break;
+    case K_KP1: value = 1; break;
+    case K_KP2: value = 2; break;
+    case K_KP3: value = 3; break;
+    case K_KP4: value = 4; break;
+    case K_KP5: value = 5; break;
+    case K_KP6: value = 6; break;
+    case K_KP7: value = 7; break;
+    case K_KP8: value = 8; break;
+    case K_KP9: value = 9; break;
+    case K_ESC: value = 10; break;
+    case K_BS: value = 11; break;
+    case K_DEL: value = 12; break;
+    case K_RETURN: value = 13; break;
+    default: return;  // main-row digits included: years come from the ten-key pad only
+  }
+  cur = static_cast<int16_t>(value);
+  done = 1;
+}
+
+void Scan::keyinf(int item) {
+  if (mestype == 3) snote_mes(item);
+}
+
+void Scan::snote_mes(int item) {
+  // Each note carries its own trailing blanks so that it covers the one before.
+  static const char* const notes[8] = {
+      "現在の設定で、問題を始めます        ",
+      "システムを終了します                ",
+      "時代で学習範囲を指定します          ",
+      "年号の重要度で範囲指定します        ",
+      "試験(成績で管理)練習(記録オフ)の選択",
+      "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ",
+      "効果音を入れるのか                  ",
+      "記録を消去し初期状態にもどします    ",
+  };
+  TView t;
+  t.tcol(7);
+  gotoxy(25, 19);
+  if (item >= 0 && item < 8) con() << sj(notes[item]) << std::flush;
+}

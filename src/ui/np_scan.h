@@ -1,0 +1,28 @@
+// The scanner of the menus, the era selection, the answer rows and the year pad.
+#pragma once
+
+#include "ui/key98.h"
+
+class Scan : public ScanBase {
+ public:
+  // The year pad: keys only, no tags, cur and cmd kept from before; cur is held to 0..count.
+  int kscan();
+  // The mouse path when ismouse is 1, else the keyboard path.
+  int kscan(int start);
+  int kscan_norm(int start) { return scan_norm(start); }
+  int kscan_mouse(int start) { return scan_mouse(start); }
+
+  // By type: 0 menus, 1 era selection, 3 answer rows, 7 year pad; other types ignore keys.
+  void table(int key);
+  void MM_table(int key);
+  void LES_table(int key);
+  void QS_table(int key);
+  void INT_table(int key);
+
+  void keyinf(int item);     // the status note when mestype is 3
+  void snote_mes(int item);  // the top menu's note of item 0-7 inside its help line
+
+ protected:
+  void on_key(int key) override { table(key); }
+  void on_item(int item) override { keyinf(item); }
+};
