@@ -1,0 +1,374 @@
+// Scanners driven through the keyboard buffer and the mouse.
+#include <deque>
+#include <functional>
+
+#include "pc98/bios.h"
+#include "pc98/sjis.h"
+#include "ui/base.h"
+#include "ui/key98.h"
+#include "ui/np_scan.h"
+#include "ui_test.h"
+
+namespace {
+
+using pc98::KeyCode;
+using namespace pc98;  // key codes
+
+// A key that no table knows: pushed after every case's keys, it must be left in the buffer,
+// which shows that the scan ended on the case's last key and not before.
+constexpr KeyCode SENTINEL = K_Z;
+
+class Scanning : public UiTest {
+ protected:
+  static void push(const std::vector<KeyCode>& keys) {
+    for (KeyCode k : keys) pc98::push_key(k, 0);
+    pc98::push_key(SENTINEL, 0);
+  }
+  static void expect_sentinel_left() {
+    NoWaitKey k;
+    EXPECT_EQ(k.get(), SENTINEL);
+  }
+
+  // Input given one step per empty poll. The pass that reads the last step's effect polls once
+  // more, so a few idle polls are allowed before the scan counts as stuck.
+  std::deque<std::function<void()>> steps;
+  void feed_steps() {
+    host.feed = [this, idle = 0]() mutable {
+      if (steps.empty()) {
+        if (++idle > 2) throw testing_host::FakeHost::Starved{};
+        return;
+      }
+      steps.front()();
+      steps.pop_front();
+    };
+  }
+};
+
+struct TableCase {
+  const char* name;
+  bool fscan;  // the record-file menu's scanner
+  int type;
+  int start;
+  std::vector<KeyCode> keys;
+  int cur, cmd;
+};
+
+class KeyTables : public Scanning, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(KeyTables, EndWithItemAndCommand) {
+  const TableCase& c = GetParam();
+  push(c.keys);
+  int result, cmd;
+  if (c.fscan) {
+    FScan s;
+    s.set(8, 6, 0, 1, 0, 20, 8, c.type);
+    result = s.kscan(c.start);
+    cmd = s.saycmd();
+  } else {
+    Scan s;
+    s.set(67, 2, 0, 2, 0, 20, 8, c.type);
+    result = s.kscan(c.start);
+    cmd = s.saycmd();
+  }
+  EXPECT_EQ(result, c.cur);
+  EXPECT_EQ(cmd, c.cmd);
+  expect_sentinel_left();
+}
+
+const TableCase table_cases[] = {
+    // Menus.
+    {"MenuReturn", false, 0, 3, {K_RETURN}, 3, 0},
+    {"MenuEscIsTheEndItem", false, 0, 5, {K_ESC}, 1, 0},
+    {"MenuEscFromTheFirstItem", false, 0, 0, {K_ESC}, 1, 0},
+    {"MenuUp", false, 0, 3, {K_UP, K_RETURN}, 2, 0},
+    {"MenuLeft", false, 0, 3, {K_LEFT, K_RETURN}, 2, 0},
+    {"MenuDown", false, 0, 3, {K_DOWN, K_RETURN}, 4, 0},
+    {"MenuRight", false, 0, 3, {K_RIGHT, K_DOWN, K_RETURN}, 5, 0},
+    {"MenuNoWrapAtTheTop", false, 0, 0, {K_UP, K_LEFT, K_RETURN}, 0, 0},
+    {"MenuNoWrapAtTheBottom", false, 0, 7, {K_DOWN, K_DOWN, K_RETURN}, 7, 0},
+    {"MenuBackFromTheTop", false, 0, 0, {K_UP, K_DOWN, K_RETURN}, 1, 0},
+    {"MenuS", false, 0, 3, {K_S}, 3, 20},
+    {"MenuTab", false, 0, 3, {K_TAB}, 3, 21},
+    {"MenuHome", false, 0, 3, {K_HOME}, 3, 22},
+    {"MenuR", false, 0, 3, {K_R}, 3, 23},
+    {"MenuQ", false, 0, 3, {K_Q}, 3, 24},
+    {"MenuA", false, 0, 3, {K_A}, 3, 25},
+    {"MenuX", false, 0, 3, {K_X}, 3, 26},
+    {"MenuIgnoresOtherKeys", false, 0, 3, {K_SPACE, K_BS, K_DEL, K_KP7, K_HELP, K_RETURN}, 3, 0},
+    // Era selection.
+    {"EraReturn", false, 1, 2, {K_RETURN}, 2, 1},
+    {"EraSpaceTogglesWithCommandZero", false, 1, 2, {K_SPACE}, 2, 0},
+    {"EraDel", false, 1, 2, {K_DEL}, 2, 2},
+    {"EraHome", false, 1, 2, {K_HOME}, 2, 3},
+    {"EraUpLeft", false, 1, 2, {K_UP, K_LEFT, K_SPACE}, 0, 0},
+    {"EraDownRight", false, 1, 2, {K_DOWN, K_RIGHT, K_SPACE}, 4, 0},
+    {"EraEscDoesNothing", false, 1, 2, {K_ESC, K_RETURN}, 2, 1},
+    {"EraNoWrap", false, 1, 7, {K_DOWN, K_SPACE}, 7, 0},
+    // Answer rows.
+    {"RowsReturn", false, 3, 4, {K_RETURN}, 4, 0},
+    {"RowsEsc", false, 3, 4, {K_ESC}, 4, 1},
+    {"RowsDel", false, 3, 4, {K_DEL}, 4, 2},
+    {"RowsBs", false, 3, 4, {K_BS}, 4, 3},
+    {"RowsTenKeyMinus", false, 3, 4, {K_KP_MINUS}, 4, 4},
+    {"RowsHelp", false, 3, 4, {K_HELP}, 4, 5},
+    {"RowsHome", false, 3, 4, {K_HOME}, 4, 6},
+    {"RowsUpDown", false, 3, 4, {K_UP, K_UP, K_DOWN, K_RETURN}, 3, 0},
+    {"RowsIgnoreLeftRight", false, 3, 4, {K_LEFT, K_RIGHT, K_RIGHT, K_RETURN}, 4, 0},
+    {"RowsNoWrap", false, 3, 0, {K_UP, K_RETURN}, 0, 0},
+    // Record-file menu.
+    {"FilesEsc", true, 6, 2, {K_ESC}, 2, 1},
+    {"FilesReturn", true, 6, 2, {K_RETURN}, 2, 0},
+    {"FilesUpLeft", true, 6, 2, {K_UP, K_LEFT, K_RETURN}, 0, 0},
+    {"FilesDownRight", true, 6, 2, {K_DOWN, K_RIGHT, K_RETURN}, 4, 0},
+    {"FilesNoWrapAtTheBottom", true, 6, 0, {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN,
+                                            K_DOWN, K_DOWN, K_DOWN, K_RETURN}, 7, 0},
+    {"FilesNoWrapAtTheTop", true, 6, 0, {K_UP, K_RETURN}, 0, 0},
+    {"FilesIgnoreOtherKeys", true, 6, 1, {K_SPACE, K_HOME, K_DEL, K_RETURN}, 1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scan, KeyTables, ::testing::ValuesIn(table_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scanning, EveryKeyInTheEraSelectionRingsTheBell) {
+  push({K_ESC, K_BS, K_1, K_UP, K_DOWN, K_DOWN, K_SPACE});
+  Scan s;
+  s.set(2, 4, 0, 1, 0, 20, 8, 1);
+  EXPECT_EQ(s.kscan(3), 4);
+  EXPECT_EQ(host.bells, 7);
+  EXPECT_EQ(lines_starting(host.traced, "bell").size(), 7u);
+  expect_sentinel_left();
+}
+
+TEST_F(Scanning, OtherScannersDoNotRing) {
+  push({K_SPACE, K_DOWN, K_RETURN});
+  Scan s;
+  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.kscan(0);
+  EXPECT_EQ(host.bells, 0);
+}
+
+TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
+  for (int type : {2, 6}) {
+    pc98::push_key(K_RETURN, 0);
+    pc98::push_key(K_ESC, 0);
+    Scan s;
+    s.set(67, 2, 0, 2, 0, 20, 8, type);
+    EXPECT_THROW(s.kscan(0), testing_host::FakeHost::Starved) << type;
+  }
+  pc98::push_key(K_RETURN, 0);
+  FScan f;
+  f.set(8, 6, 0, 1, 0, 20, 4, 0);
+  EXPECT_THROW(f.kscan(0), testing_host::FakeHost::Starved);
+}
+
+struct PadCase {
+  std::vector<KeyCode> keys;
+  int cur;
+};
+
+class YearPad : public Scanning, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(YearPad, EndsOnItsFirstPadKey) {
+  push(GetParam().keys);
+  Scan s;
+  s.set(0, 0, 0, 0, 0, 0, 14, 7);
+  EXPECT_EQ(s.kscan(), GetParam().cur);
+  expect_sentinel_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, YearPad,
+    ::testing::Values(PadCase{{K_KP0}, 0}, PadCase{{K_KP1}, 1}, PadCase{{K_KP2}, 2},
+                      PadCase{{K_KP3}, 3}, PadCase{{K_KP4}, 4}, PadCase{{K_KP5}, 5},
+                      PadCase{{K_KP6}, 6}, PadCase{{K_KP7}, 7}, PadCase{{K_KP8}, 8},
+                      PadCase{{K_KP9}, 9}, PadCase{{K_ESC}, 10}, PadCase{{K_BS}, 11},
+                      PadCase{{K_DEL}, 12}, PadCase{{K_RETURN}, 13},
+                      // Main-row digits and the cursor keys are not pad keys.
+                      PadCase{{K_7, K_1, K_0, K_UP, K_DOWN, K_KP_MINUS, K_KP7}, 7}));
+
+TEST_F(Scanning, YearPadDrawsNoTags) {
+  push({K_KP3});
+  Scan s;
+  s.set(5, 5, 0, 1, 0, 0, 14, 7);
+  s.kscan();
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(row(6), "");
+}
+
+TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
+  push({K_DOWN, K_DOWN});
+  std::vector<std::string> during;
+  host.feed = [&] {
+    if (!during.empty()) return;
+    for (int r = 1; r <= 20; ++r) during.push_back(row(r));
+    pc98::push_key(K_RETURN, 0);
+  };
+  Scan s;
+  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  EXPECT_EQ(s.kscan(0), 2);
+  ASSERT_EQ(during.size(), 20u);
+  for (int item = 0; item < 8; ++item) {
+    const std::string& line = during[static_cast<size_t>(2 + 2 * item - 1)];
+    const char shown = line.size() >= 67 ? line[66] : ' ';
+    EXPECT_EQ(shown, item == 2 ? '>' : ' ') << item;
+  }
+  for (int r = 1; r <= 20; ++r) EXPECT_EQ(row(r).find('>'), std::string::npos) << r;
+  // tagclr leaves the console black.
+}
+
+TEST_F(Scanning, TopMenuNoteFollowsTheItem) {
+  push({K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN});
+  std::string note;
+  host.feed = [&] {
+    note = row(19);
+    pc98::push_key(K_UP, 0);
+    pc98::push_key(K_RETURN, 0);
+  };
+  Scan s;
+  s.getmestype(3);
+  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  EXPECT_EQ(s.kscan(0), 4);
+  EXPECT_EQ(note, std::string(24, ' ') + "年号・並べかえ・１問１答の３ﾓｰﾄﾞ");
+  // The note of the last item shown stays, covering the longer one before it.
+  EXPECT_EQ(row(19), std::string(24, ' ') + "試験(成績で管理)練習(記録オフ)の選択");
+}
+
+struct NoteCase {
+  int item;
+  const char* note;  // UTF-8, with its trailing blanks
+  int bytes;
+};
+
+class Notes : public Scanning, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(Notes, WrittenWithTheirTrailingBlanksAtColumn25OfRow19) {
+  const NoteCase& c = GetParam();
+  mark_row(25, 19, 46);
+  Scan().snote_mes(c.item);
+  EXPECT_EQ(row(19), std::string(24, ' ') + c.note + std::string(46 - c.bytes, '#'));
+  EXPECT_EQ(pc98::wherey(), 19);
+  EXPECT_EQ(pc98::wherex(), 25 + c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopMenu, Notes,
+    ::testing::Values(NoteCase{0, "現在の設定で、問題を始めます        ", 36},
+                      NoteCase{1, "システムを終了します                ", 36},
+                      NoteCase{2, "時代で学習範囲を指定します          ", 36},
+                      NoteCase{3, "年号の重要度で範囲指定します        ", 36},
+                      NoteCase{4, "試験(成績で管理)練習(記録オフ)の選択", 36},
+                      NoteCase{5, "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ", 37},
+                      NoteCase{6, "効果音を入れるのか                  ", 36},
+                      NoteCase{7, "記録を消去し初期状態にもどします    ", 36},
+                      NoteCase{8, "", 0}, NoteCase{-1, "", 0}));
+
+TEST_F(Scanning, NotesOnlyForMesType3) {
+  push({K_RETURN});
+  Scan s;
+  s.getmestype(2);
+  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.kscan(0);
+  EXPECT_EQ(row(19), "");
+}
+
+// The mouse path. Each step runs when the scan next polls an empty keyboard, so its effect
+// shows in the pass after it.
+struct MouseCase {
+  const char* name;
+  int mouse_dx, mouse_dy, count, start;
+  bool held;  // left button down before the scan starts
+  std::vector<std::function<void()>> steps;
+  int cur, cmd;
+};
+
+auto move(int dx, int dy) {
+  return [=] { pc98::mouse_motion(dx, dy); };
+}
+auto press(int button) {
+  return [=] { pc98::mouse_button(button, true); };
+}
+auto release(int button) {
+  return [=] { pc98::mouse_button(button, false); };
+}
+auto key(KeyCode k) {
+  return [=] { pc98::push_key(k, 0); };
+}
+auto nothing() {
+  return [] {};
+}
+
+class Mouse : public Scanning, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(Mouse, EndsOnAFreshClick) {
+  const MouseCase& c = GetParam();
+  if (c.held) pc98::mouse_button(0, true);
+  steps.assign(c.steps.begin(), c.steps.end());
+  feed_steps();
+  Scan s;
+  s.getismouse(1);
+  s.set(67, 2, 0, 2, c.mouse_dx, c.mouse_dy, c.count, 0);
+  EXPECT_EQ(s.kscan(c.start), c.cur);
+  EXPECT_EQ(s.saycmd(), c.cmd);
+  EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+}
+
+const MouseCase mouse_cases[] = {
+    {"ClickTakesTheItemUnderThePointer", 0, 20, 8, 0, false, {move(0, 45), press(0)}, 2, 0},
+    {"TwentyUnitsPerItem", 0, 20, 8, 0, false, {move(0, 20), move(0, 19), press(0)}, 1, 0},
+    {"RightButtonEndsToo", 0, 20, 8, 0, false, {move(0, 65), press(1)}, 3, 0},
+    {"PointerStartsOnTheStartItem", 0, 20, 8, 3, false, {press(0)}, 3, 0},
+    {"HeldButtonDoesNotEndANewScan", 0, 20, 8, 0, true,
+     {nothing(), move(0, 40), release(0), press(0)}, 2, 0},
+    {"PastTheLastBandSelectsTheLastItem", 0, 20, 8, 0, false, {move(0, 1000), press(0)}, 7, 0},
+    {"AboveTheFirstBandStaysOnTheFirst", 0, 20, 8, 4, false, {move(0, -1000), press(0)}, 0, 0},
+    {"PointerFollowsKeys", 0, 20, 8, 0, false, {key(K_DOWN), key(K_DOWN), press(0)}, 2, 0},
+    {"KeyEndsWithItsCommand", 0, 20, 8, 0, false, {move(0, 60), key(K_S)}, 3, 20},
+    {"EscKeyIsTheEndItem", 0, 20, 8, 5, false, {key(K_ESC)}, 1, 0},
+    {"HorizontalSteps", 20, 0, 2, 0, false, {move(25, 300), press(0)}, 1, 0},
+    {"HorizontalPastTheLast", 20, 0, 2, 0, false, {move(1000, 0), press(0)}, 1, 0},
+    // No step set: the pointer selects nothing, keys still move and a click still ends.
+    {"NoStepsKeepTheItem", 0, 0, 8, 2, false, {move(300, 300), key(K_DOWN), press(0)}, 3, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scan, Mouse, ::testing::ValuesIn(mouse_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scanning, MouseTravelIsLimitedToTheItemsBands) {
+  host.feed = [step = 0]() mutable {
+    if (step++ == 0)
+      pc98::mouse_motion(500, 1000);
+    else
+      pc98::mouse_button(0, true);
+  };
+  Scan s;
+  s.getismouse(1);
+  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.kscan(0);
+  pc98::MouseRegs regs{3, 0, 0, 0};
+  pc98::mouse_int(regs);
+  EXPECT_EQ(regs.cx, 18);
+  EXPECT_EQ(regs.dx, 8 * 20 + 18);
+}
+
+TEST_F(Scanning, KeyboardPathIgnoresTheMouse) {
+  for (int ismouse : {0, 2}) {
+    steps = {release(0), press(0), release(0), press(0), key(K_DOWN), key(K_RETURN)};
+    feed_steps();
+    Scan s;
+    s.getismouse(ismouse);
+    s.set(67, 2, 0, 2, 0, 20, 8, 0);
+    EXPECT_EQ(s.kscan(0), 1) << ismouse;
+    EXPECT_TRUE(steps.empty()) << ismouse;
+  }
+}
+
+TEST_F(Scanning, FScanMousePathLikeScan) {
+  steps = {move(0, 30), press(0)};
+  feed_steps();
+  FScan f;
+  f.getismouse(1);
+  f.set(8, 6, 0, 1, 0, 20, 4, 6);
+  EXPECT_EQ(f.kscan(0), 1);
+}
+
+}  // namespace
