@@ -1,0 +1,19 @@
+// The colour class of an item in the score chart, from the learner's record.
+#pragma once
+
+#include <cstdint>
+
+#include "data/d_arng.h"
+#include "data/np_rec.h"
+
+class ScoreChartColor : virtual public DataArrange, virtual public RecordFileGet {
+ public:
+  ScoreChartColor() = default;
+
+  // 8 never asked, 12 passed (streak 2), 10 one step short (streak 1), 5 missed.
+  void sc_color(int item);
+  // The class of an item that has been asked.
+  void sc_colornow(int item);
+
+  int16_t score_col = 0;
+};

@@ -1,0 +1,49 @@
+#include "data/d_code.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "data/safe_file.h"
+
+DataCode::DataCode() {
+  std::memset(item_jidai, 0, sizeof item_jidai);
+  std::memset(item_mitudo, 0, sizeof item_mitudo);
+  std::memset(jidai_name, 0, sizeof jidai_name);
+  std::memset(mitudo_name, 0, sizeof mitudo_name);
+}
+
+void DataCode::dc_skip(int count) {
+  for (int i = 0; i < count; ++i) safe_file::read_line(data, line_buf, sizeof line_buf);
+}
+
+void DataCode::read_names(int16_t& count, char (*names)[CODE_NAME_SIZE], int max) {
+  int16_t n = count;
+  if (!safe_file::read_int(data, n)) return;
+  if (n < 0) n = 0;
+  count = static_cast<int16_t>(n > max ? max : n);
+  char dropped[CODE_NAME_SIZE];
+  for (int i = 0; i < n; ++i) safe_file::read_word(data, i < max ? names[i] : dropped, CODE_NAME_SIZE);
+}
+
+int16_t DataCode::dc_nenpyou() {
+  data.close();
+  data.clear();
+  data.open(dat_name, std::ios::binary);
+  if (!data) return 1;
+  dc_skip(2);
+  read_names(jidai_count, jidai_name, JIDAI_MAX);
+  dc_skip(1);
+  read_names(mitudo_count, mitudo_name, MITUDO_MAX);
+  dc_skip(1);
+  // An item record is four lines; its first line holds the era and the level, then comments.
+  for (int i = 0; i < items(); ++i) {
+    if (!safe_file::read_line(data, line_buf, sizeof line_buf)) break;
+    std::istringstream codes(line_buf);
+    int16_t era = item_jidai[i], level = item_mitudo[i];
+    if (safe_file::read_int(codes, era)) item_jidai[i] = era < 0 || era >= jidai_count ? -1 : era;
+    if (safe_file::read_int(codes, level)) item_mitudo[i] = level < 0 || level >= mitudo_count ? -1 : level;
+    dc_skip(3);
+  }
+  data.close();
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "data/d_fdat.h"
+
+#include <cstring>
+
+DataFileGet::DataFileGet() { std::memset(dat_names, 0, sizeof dat_names); }

@@ -1,0 +1,58 @@
+// The learner's record: the header file "rec" + key + ".rec" and one result file per question
+// format ("ar", "br", "cr" + key + ".rec"), and the start-up dialogue that picks or creates it.
+#pragma once
+
+#include <cstdint>
+
+#include "data/d_fdat.h"
+
+constexpr int REC_LIST_MAX = 5;  // records listed at start-up
+constexpr int REC_KEY_MAX = 3;   // characters of a record key
+constexpr int PLAYER_SIZE = 30;
+
+class RecordFileGet : public DataFileGet {
+ public:
+  RecordFileGet();
+
+  // The whole start-up dialogue: 0 a record is ready, 1 a file cannot be read or written,
+  // 2 the learner stopped.
+  int16_t rf_getrfile();
+  // Lists up to five record headers and shows them.
+  void recinf();
+  int16_t sel_rec();
+  // Creates (or overwrites) the record of a new key with zero counts.
+  int16_t new_rec();
+  // Asks for the record key until an acceptable one is typed; builds the four file names.
+  void target_dpp();
+  void whoplays();
+
+  // 0 when the header named header_name was read. 1 when it cannot be opened, or when a file
+  // name in it is not a plain name in the current directory; nothing is changed then.
+  int16_t rf_inf();
+  int16_t rf_save_inf();  // 0 written, 1 not (the old file is kept)
+  void rf_rec_def();      // result_name becomes the result file of rec_format
+  int16_t rf_load();      // 0 read, 1 not (counts kept)
+  int16_t rf_save();      // 0 written, 1 not (the old file is kept)
+  void rf_ini();
+
+  // A record key becomes part of four file names: 1 to 3 ASCII letters, digits, '-' or '_'.
+  static bool rf_key_ok(const char* key);
+  // A name from a header: not empty, no directory part, no "..".
+  static bool rf_plain_name(const char* name);
+
+  int16_t rec_status = 0;
+  int16_t rec_found_count = 0;
+  char rec_found[REC_LIST_MAX][FNAME_SIZE];
+  char player_name[PLAYER_SIZE];
+  char header_name[FNAME_SIZE];
+  char ar_name[FNAME_SIZE];
+  char br_name[FNAME_SIZE];
+  char cr_name[FNAME_SIZE];
+  int16_t rec_format = 0;
+  int16_t ask_count[ITEM_MAX];
+  int16_t ok_streak[ITEM_MAX];
+
+ private:
+  // Whether rec_format names a question format, which alone has a result file.
+  bool rf_format_ok() const { return rec_format >= 0 && rec_format <= 2; }
+};

@@ -1,0 +1,178 @@
+// Shared by the data and application tests: a fresh working directory per test, small data
+// files built from a few lines, and typed input for the program.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc98/bgi.h"
+#include "pc98/bios.h"
+#include "pc98/console.h"
+#include "pc98/fake_host.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+
+namespace kt {
+
+// Every file of the program is in the current directory: each test gets its own.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/koyomi-test-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~TempDir() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_, old_;
+};
+
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+inline std::string sj(const char* utf8) { return pc98::to_sjis(utf8); }
+
+// Lines joined with CR LF, as the target wrote its files.
+inline std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+struct Item {
+  int era = 0, level = 0;
+  std::string year, jiken, itimon, answer, gogun;
+};
+
+// Item i with texts that name it: year 1000 + i, event Ei, question Qi, answer Ai.
+inline Item item(int i, int era = 0, int level = 0) {
+  std::string n = std::to_string(i);
+  return {era, level, std::to_string(1000 + i), "E" + n, "Q" + n, "A" + n,
+          "W" + n + "a W" + n + "b W" + n + "c W" + n + "d"};
+}
+
+inline std::vector<Item> items(int n, int eras = 1) {
+  std::vector<Item> out;
+  for (int i = 0; i < n; ++i) out.push_back(item(i, i % eras));
+  return out;
+}
+
+inline std::vector<std::string> record_lines(const std::vector<Item>& its) {
+  std::vector<std::string> out;
+  for (const auto& it : its) {
+    out.push_back(std::to_string(it.era) + " " + std::to_string(it.level));
+    out.push_back(it.year + " " + it.jiken);
+    out.push_back(it.itimon + " " + it.answer);
+    out.push_back(it.gogun);
+  }
+  return out;
+}
+
+// A 17-line header: each era list on line 3, the level count on line 4 and the level names
+// on line 17.
+inline std::vector<std::string> header(int eras, int levels) {
+  std::vector<std::string> h = {"title", "comment"};
+  std::string line = std::to_string(eras);
+  for (int i = 0; i < eras; ++i) line += " J" + std::to_string(i);
+  h.push_back(line);
+  h.push_back(std::to_string(levels));
+  while (h.size() < 16) h.push_back("");
+  line.clear();
+  for (int i = 0; i < levels; ++i) line += (i ? " L" : "L") + std::to_string(i);
+  h.push_back(line);
+  return h;
+}
+
+inline std::string data_file(const std::vector<Item>& its, int eras = 1, int levels = 3) {
+  std::vector<std::string> lines = header(eras, levels);
+  for (auto& l : record_lines(its)) lines.push_back(l);
+  return crlf(lines);
+}
+
+// Input for the program, one step at each wait for input; a wait with no step left ends the
+// run as a quit request would, so a test never hangs.
+class Typist {
+ public:
+  explicit Typist(testing_host::FakeHost& host) {
+    host.feed = [this] {
+      ++waits;
+      if (steps_.empty()) {
+        starved = true;
+        pc98::request_quit();
+        return;
+      }
+      auto step = steps_.front();
+      steps_.pop_front();
+      step();
+    };
+  }
+  Typist& key(uint8_t code, uint8_t ch = 0) {
+    steps_.push_back([=] { pc98::push_key(code, ch); });
+    return *this;
+  }
+  Typist& line(const std::string& utf8) {
+    steps_.push_back([=] {
+      pc98::push_text(utf8);
+      pc98::push_key(pc98::K_RETURN, '\r');
+    });
+    return *this;
+  }
+  Typist& quit() {
+    steps_.push_back([] { pc98::request_quit(); });
+    return *this;
+  }
+  Typist& then(std::function<void()> f) {
+    steps_.push_back(std::move(f));
+    return *this;
+  }
+  bool done() const { return steps_.empty(); }
+
+  int waits = 0;
+  bool starved = false;
+
+ private:
+  std::deque<std::function<void()>> steps_;
+};
+
+// A booted machine with graphics open and the 20-row text screen, in a fresh directory.
+class Machine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc98::boot(&host);
+    ASSERT_GE(pc98::registerfarbgidriver(pc98::pc98_driver), 0);
+    int driver = pc98::DETECT, mode = 0;
+    pc98::initgraph(&driver, &mode, "");
+    ASSERT_EQ(pc98::graphresult(), pc98::grOk);
+    pc98::textmode(1);
+  }
+  void TearDown() override { pc98::closegraph(); }
+
+  testing_host::FakeHost host;
+  TempDir dir;
+};
+
+}  // namespace kt

@@ -1,0 +1,214 @@
+// The chronology data file: its header in its different layouts, the item codes, and files
+// that break the format.
+#include <cstring>
+
+#include "data/d_arng.h"
+#include "koyomi_test.h"
+
+namespace {
+
+using kt::crlf;
+using kt::write_file;
+
+class DataFile : public ::testing::Test {
+ protected:
+  // Reads lines as jnenpyo.dat for n items.
+  int16_t load(const std::vector<std::string>& lines, int n) {
+    write_file("jnenpyo.dat", crlf(lines));
+    std::strcpy(d.dat_name, "jnenpyo.dat");
+    d.item_count = static_cast<int16_t>(n);
+    return d.dc_nenpyou();
+  }
+  std::vector<std::string> names(const char (*table)[CODE_NAME_SIZE], int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(table[i]);
+    return out;
+  }
+  kt::TempDir dir;
+  DataArrange d;
+};
+
+std::vector<std::string> era_names(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("J" + std::to_string(i));
+  return out;
+}
+
+// Three items of eras 2, 0, 9 and levels 1, 2, 0, after a header.
+std::vector<std::string> with_items(std::vector<std::string> header, const char* codes0 = "2 1") {
+  std::vector<std::string> its = {codes0, "1192 E0", "Q0 A0", "a b c d", "0 2", "1600 E1",
+                                  "Q1 A1", "a b c d", "9 0", "1868 E2", "Q2 A2", "a b c d"};
+  header.insert(header.end(), its.begin(), its.end());
+  return header;
+}
+
+struct Layout {
+  const char* name;
+  std::vector<std::string> header;
+  const char* codes0;
+};
+
+class HeaderLayouts : public DataFile, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(HeaderLayouts, ReadTheSame) {
+  ASSERT_EQ(GetParam().header.size(), 17u) << "fixture";
+  ASSERT_EQ(load(with_items(GetParam().header, GetParam().codes0), 3), 0);
+  EXPECT_EQ(d.jidai_count, 10);
+  EXPECT_EQ(names(d.jidai_name, 10), era_names(10));
+  EXPECT_EQ(d.mitudo_count, 3);
+  EXPECT_EQ(names(d.mitudo_name, 3), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(std::vector<int>(d.item_jidai, d.item_jidai + 3), (std::vector<int>{2, 0, 9}));
+  EXPECT_EQ(std::vector<int>(d.item_mitudo, d.item_mitudo + 3), (std::vector<int>{1, 2, 0}));
+}
+
+std::vector<std::string> one_per_line() {
+  std::vector<std::string> h = {"title", "comment", "10"};
+  for (auto& n : era_names(10)) h.push_back(n);
+  for (const char* l : {"3", "A", "B", "C"}) h.push_back(l);
+  return h;
+}
+
+std::vector<std::string> all_on_one_line() {
+  std::string eras = "10";
+  for (auto& n : era_names(10)) eras += " " + n;
+  std::vector<std::string> h = {"title", "comment", eras + "  ignored words", "3"};
+  while (h.size() < 16) h.push_back("");
+  h.push_back("A B C  ignored");
+  return h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeaderLayouts,
+    ::testing::Values(Layout{"NamesOnePerLine", one_per_line(), "2 1"},
+                      Layout{"AllOnOneLine", all_on_one_line(), "2 1"},
+                      Layout{"TabsAndCommentsAfterTheCodes", all_on_one_line(), "2\t1  era two, level one"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataFile, AMissingFileReportsOne) {
+  std::strcpy(d.dat_name, "jnenpyo.dat");
+  d.item_count = 3;
+  EXPECT_EQ(d.dc_nenpyou(), 1);
+  EXPECT_EQ(d.jidai_count, 0);
+}
+
+TEST_F(DataFile, ATruncatedFileKeepsWhatItLacks) {
+  auto lines = with_items(one_per_line());
+  lines.resize(17 + 5);  // the first item and one line of the second
+  d.item_jidai[1] = 4, d.item_mitudo[1] = 1;
+  d.item_jidai[2] = 5, d.item_mitudo[2] = 2;
+  ASSERT_EQ(load(lines, 257), 0);
+  EXPECT_EQ(d.item_jidai[0], 2);
+  EXPECT_EQ(d.item_jidai[1], 0) << "its codes line is there";
+  EXPECT_EQ(d.item_mitudo[1], 2);
+  EXPECT_EQ(d.item_jidai[2], 5);
+  EXPECT_EQ(d.item_mitudo[2], 2);
+}
+
+TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
+  auto lines = with_items(one_per_line(), "10 3");  // era 10 of 0-9, level 3 of 0-2
+  lines[17 + 4] = "-1 -1";
+  ASSERT_EQ(load(lines, 3), 0);
+  EXPECT_EQ(d.item_jidai[0], -1);
+  EXPECT_EQ(d.item_mitudo[0], -1);
+  EXPECT_EQ(d.item_jidai[1], -1);
+  d.da_ini_lesson(1);
+  EXPECT_FALSE(d.da_selectable(0));
+  EXPECT_FALSE(d.da_selectable(1));
+  EXPECT_TRUE(d.da_selectable(2));
+}
+
+TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
+  std::vector<std::string> h = {std::string(300, 't'), "comment",
+                                "2 " + std::string(200, 'x') + " " + kt::sj("奈良時代奈良時代奈良時代"), "1"};
+  while (h.size() < 16) h.push_back("");
+  h.push_back("L0 " + std::string(500, 'z'));
+  auto lines = with_items(h, "1 0");
+  lines[17 + 1] = "1192 " + std::string(400, 'e');
+  ASSERT_EQ(load(lines, 3), 0);
+  EXPECT_EQ(d.jidai_count, 2);
+  EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+  EXPECT_EQ(std::string(d.jidai_name[1]), kt::sj("奈良時代奈良時代奈") ) << "18 bytes: never half a character";
+  EXPECT_EQ(d.mitudo_count, 1);
+  EXPECT_STREQ(d.mitudo_name[0], "L0");
+  EXPECT_EQ(d.item_jidai[0], 1);
+  EXPECT_EQ(d.item_jidai[1], 0);
+  EXPECT_EQ(d.item_mitudo[1], -1) << "level 2 of one level";
+}
+
+TEST_F(DataFile, MoreEraNamesThanTheTableAreReadPastAndDropped) {
+  std::string eras = "30";
+  for (auto& n : era_names(30)) eras += " " + n;
+  std::vector<std::string> h = {"t", "c", eras, "2"};
+  while (h.size() < 16) h.push_back("");
+  h.push_back("A B");
+  ASSERT_EQ(load(with_items(h, "21 1"), 1), 0);
+  EXPECT_EQ(d.jidai_count, JIDAI_MAX);
+  EXPECT_STREQ(d.jidai_name[21], "J21");
+  EXPECT_EQ(d.mitudo_count, 2);
+  EXPECT_STREQ(d.mitudo_name[1], "B");
+  EXPECT_EQ(d.item_jidai[0], 21);
+}
+
+TEST_F(DataFile, BinaryGarbageReadsWithoutHarm) {
+  std::string junk;
+  for (int i = 0; i < 5000; ++i) junk.push_back(static_cast<char>((i * 131 + 7) % 256));
+  write_file("jnenpyo.dat", junk);
+  std::strcpy(d.dat_name, "jnenpyo.dat");
+  d.item_count = 600;
+  EXPECT_EQ(d.dc_nenpyou(), 0);
+  EXPECT_LE(d.jidai_count, JIDAI_MAX);
+  EXPECT_LE(d.mitudo_count, MITUDO_MAX);
+}
+
+TEST_F(DataFile, AnItemCountBeyondTheTablesReadsOnlyWhatTheyHold) {
+  auto lines = with_items(one_per_line());
+  ASSERT_EQ(load(lines, 32000), 0);
+  EXPECT_EQ(d.items(), ITEM_MAX);
+  EXPECT_EQ(d.item_jidai[2], 9);
+}
+
+// ---- lessons and selection
+
+class Lessons : public DataFile {
+ protected:
+  void SetUp() override {
+    // Eras 0, 1, 2; items 0-5 of era i % 3 and level i / 2.
+    std::vector<std::string> h = {"t", "c", "3 J0 J1 J2", "3"};
+    while (h.size() < 16) h.push_back("");
+    h.push_back("A B C");
+    for (int i = 0; i < 6; ++i) {
+      for (auto l : {std::to_string(i % 3) + " " + std::to_string(i / 2), std::string("1 e"), std::string("q a"),
+                     std::string("w w w w")})
+        h.push_back(l);
+    }
+    ASSERT_EQ(load(h, 6), 0);
+  }
+  std::vector<int> selectable() {
+    std::vector<int> out;
+    for (int i = 0; i < 6; ++i)
+      if (d.da_selectable(i)) out.push_back(i);
+    return out;
+  }
+};
+
+TEST_F(Lessons, ClearingAndSelectingAll) {
+  d.da_set_code();
+  d.da_ini_lesson(0);
+  EXPECT_TRUE(selectable().empty());
+  EXPECT_EQ(std::vector<int>(d.lesson_on, d.lesson_on + 3), (std::vector<int>{0, 0, 0}));
+  d.mitudo_on[2] = 0;
+  d.da_ini_lesson(1);
+  EXPECT_EQ(selectable(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(std::vector<int>(d.lesson_on, d.lesson_on + 3), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(Lessons, TheLessonsAreTheErasWithTheirSelection) {
+  d.jidai_on[1] = 0;
+  d.da_set_code();
+  EXPECT_EQ(d.lesson_count, 3);
+  EXPECT_EQ(std::vector<int>(d.lesson_on, d.lesson_on + 3), (std::vector<int>{1, 0, 1}));
+  EXPECT_STREQ(d.lesson_name[2], "J2");
+  EXPECT_EQ(selectable(), (std::vector<int>{0, 2, 3, 5}));
+}
+
+}  // namespace
