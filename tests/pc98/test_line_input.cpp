@@ -1,0 +1,257 @@
+// The console line input: the editor at the cursor, words read with >>, and the one keyboard
+// buffer it shares with the key readers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iomanip>
+#include <string>
+#include <vector>
+
+#include "pc98/bios.h"
+#include "pc98/console.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+#include "pc98/textscreen.h"
+#include "pc98/text_helpers.h"
+
+namespace {
+
+using namespace pc98;
+using text_helpers::at;
+using text_helpers::row_text;
+
+void key(uint8_t code, uint8_t ch = 0) { push_key(code, ch); }
+void ret() { key(K_RETURN, 0x0D); }
+void bs() { key(K_BS, 0x08); }
+void typed(const char* ascii) {
+  for (const char* p = ascii; *p; ++p) key(K_A, static_cast<uint8_t>(*p));  // the character is what counts
+}
+
+class LineInput : public text_helpers::TextScreenTest {
+ protected:
+  void SetUp() override {
+    TextScreenTest::SetUp();
+    gotoxy(10, 14);
+  }
+  // Hands one step of typing to the editor at each wait, as a person types.
+  void type_slowly(std::vector<std::function<void()>> steps) {
+    host.feed = [this, steps = std::move(steps), i = size_t{0}]() mutable {
+      if (i < steps.size()) steps[i++]();
+    };
+  }
+};
+
+TEST_F(LineInput, RecordKeyKeepsThreeCharactersAndTheRestIsDiscarded) {
+  typed("abcdef");
+  ret();
+  push_text("山田");
+  ret();
+  char rec_key[4] = {};
+  char name[30] = {};
+  cin() >> std::setw(4) >> rec_key;
+  EXPECT_STREQ(rec_key, "abc");
+  cin().ignore(20, '\n');
+  cin() >> std::setw(30) >> name;
+  EXPECT_STREQ(name, sj("山田"));
+  EXPECT_EQ(row_text(14), "         abcdef");
+  EXPECT_EQ(row_text(15), "山田");  // the line end of the first line went to column 1
+}
+
+TEST_F(LineInput, WithoutIgnoreTheLeftoverIsTheNextWord) {
+  typed("abcdef");
+  ret();
+  char a[4] = {}, b[8] = {};
+  cin() >> std::setw(4) >> a >> std::setw(8) >> b;
+  EXPECT_STREQ(a, "abc");
+  EXPECT_STREQ(b, "def");
+  EXPECT_EQ(host.hungry_polls, 0);  // both came from the one line
+}
+
+TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    const char* word;
+    const char* shown;
+  } cases[] = {
+      {"one byte", [] { typed("ab"); bs(); typed("c"); }, "ac", "ac"},
+      {"two bytes", [] { push_text("あい"); bs(); push_text("う"); }, "あう", "あう"},
+      {"more than typed", [] { typed("a"); bs(); bs(); bs(); typed("z"); }, "z", "z"},
+      {"all of it", [] { push_text("x日"); bs(); bs(); typed("k"); }, "k", "k"},
+  };
+  for (const Case& c : cases) {
+    textmode(1);
+    gotoxy(10, 14);
+    c.keys();
+    ret();
+    char word[30] = {};
+    cin() >> std::setw(30) >> word;
+    EXPECT_STREQ(word, sj(c.word)) << c.name;
+    EXPECT_EQ(row_text(14), std::string(9, ' ') + c.shown) << c.name;
+  }
+}
+
+// The input field is a row of underscores in reverse black; what BS erases shows the field again.
+TEST_F(LineInput, BackspaceRestoresWhatWasUnderTheEcho) {
+  con() << "\x1b[40m" << "__________";
+  gotoxy(10, 14);
+  con() << "\x1b[m";
+  push_text("aあ");
+  bs();
+  bs();
+  typed("b");
+  ret();
+  char word[8];
+  cin() >> std::setw(8) >> word;
+  EXPECT_STREQ(word, "b");
+  EXPECT_EQ(row_text(14), "         b_________");
+  EXPECT_EQ(at(10, 14).attr, text::A_DEFAULT);
+  for (int col = 11; col <= 19; ++col) {
+    EXPECT_EQ(at(col, 14).ch, '_') << col;
+    EXPECT_EQ(at(col, 14).attr, text::A_REVERSE | 0) << col;
+  }
+}
+
+TEST_F(LineInput, KeysWithoutACharacterAreIgnored) {
+  typed("a");
+  key(K_LEFT);
+  key(K_ESC, 0x1B);
+  key(K_UP);
+  key(K_TAB, '\t');
+  key(K_DEL, 0x7F);
+  key(K_TEXT, 0x01);
+  typed("b");
+  ret();
+  char word[8];
+  cin() >> std::setw(8) >> word;
+  EXPECT_STREQ(word, "ab");
+  EXPECT_EQ(row_text(14), "         ab");
+}
+
+TEST_F(LineInput, HalfWidthKatakanaKeysAreCharacters) {
+  key(K_A, 0xC1);  // ﾁ
+  push_text("ﾁｰ");
+  ret();
+  char word[8];
+  cin() >> std::setw(8) >> word;
+  EXPECT_STREQ(word, sj("ﾁﾁｰ"));
+}
+
+TEST_F(LineInput, EmptyLinesKeepTheWordWaiting) {
+  int step = 0;
+  host.feed = [&] {
+    switch (step++) {
+      case 0: ret(); break;
+      case 1: typed("   "); ret(); break;
+      case 2: typed("abc"); ret(); break;
+      default: break;
+    }
+  };
+  char word[8];
+  cin() >> std::setw(8) >> word;
+  EXPECT_STREQ(word, "abc");
+  EXPECT_TRUE(cin().good());
+  EXPECT_EQ(row_text(16), "abc");  // each Return moved the cursor down a row
+}
+
+TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
+  gotoxy(75, 3);
+  typed("abcdefgh");
+  ret();
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, "abcdef");
+  EXPECT_EQ(host.bells, 2);
+  EXPECT_EQ(row_text(3), std::string(74, ' ') + "abcdef");
+  EXPECT_EQ(row_text(4), "");  // nothing wrapped
+}
+
+TEST_F(LineInput, FullWidthCharacterNeedsTwoBytesOfRoom) {
+  gotoxy(76, 3);
+  push_text("あいう");
+  typed("x");
+  ret();
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, std::string(sj("あい")) + "x");
+  EXPECT_EQ(host.bells, 1);
+}
+
+TEST_F(LineInput, LongestLineIs79Bytes) {
+  window(1, 1, 80, 20);
+  gotoxy(1, 1);
+  typed(std::string(85, 'm').c_str());
+  ret();
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word.size(), 79u);
+  EXPECT_EQ(host.bells, 6);
+}
+
+TEST_F(LineInput, TextInputAndCursorAreOnOnlyWhileEditing) {
+  std::vector<bool> text_on, cursor_on;
+  type_slowly({[&] {
+                 text_on.push_back(host.text_on);
+                 cursor_on.push_back(text::cursor_shown());
+                 typed("ok");
+               },
+               [&] {
+                 text_on.push_back(host.text_on);
+                 EXPECT_EQ(text::cursor_col(), 9 + 2);  // the cursor follows the echo
+                 ret();
+               }});
+  EXPECT_FALSE(host.text_on);
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, "ok");
+  EXPECT_EQ(text_on, (std::vector<bool>{true, true}));
+  EXPECT_EQ(cursor_on, (std::vector<bool>{true}));
+  EXPECT_FALSE(host.text_on);
+  EXPECT_FALSE(text::cursor_shown());
+}
+
+TEST_F(LineInput, NothingTypedIntoTheLineIsLeftButLaterKeysStay) {
+  typed("ab");
+  ret();
+  key(K_DOWN);
+  std::string word;
+  cin() >> word;
+  uint16_t w = 0;
+  ASSERT_TRUE(kb_take(w));
+  EXPECT_EQ(w >> 8, K_DOWN);
+  EXPECT_FALSE(kb_take(w));
+}
+
+TEST_F(LineInput, InputMethodTextSplitAcrossDeliveries) {
+  const char* ta = sj("田");
+  type_slowly({[&] { key(K_TEXT, static_cast<uint8_t>(ta[0])); },
+               [&] { key(K_TEXT, static_cast<uint8_t>(ta[1])); },
+               [&] { ret(); }});
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, ta);
+}
+
+TEST_F(LineInput, QuitDuringTheWaitLeavesTheRead) {
+  host.feed = [] { request_quit(); };
+  std::string word;
+  EXPECT_THROW(cin() >> word, QuitRequested);
+  EXPECT_FALSE(host.text_on);
+  EXPECT_FALSE(text::cursor_shown());
+}
+
+TEST_F(LineInput, NeverEndsOnItsOwnWithADisplay) {
+  int waits = 0;
+  host.feed = [&] {
+    if (++waits == 50) {
+      typed("late");
+      ret();
+    }
+  };
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, "late");
+  EXPECT_FALSE(cin().eof());
+}
+
+}  // namespace
