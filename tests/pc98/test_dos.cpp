@@ -1,0 +1,110 @@
+// Directory search, calendar time and the random generator.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc98/bios.h"
+#include "pc98/machine.h"
+#include "pc98/fake_host.h"
+
+namespace {
+
+using namespace pc98;
+
+// Runs each test in a fresh empty directory.
+class DirectorySearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boot(&host);
+    char tmpl[] = "/tmp/koyomi-dos-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_cwd = cwd;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+    std::string cmd = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  static void touch(const char* name) {
+    std::FILE* f = std::fopen(name, "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  static std::vector<std::string> search(const char* pattern) {
+    std::vector<std::string> found;
+    ffblk block{};
+    for (int r = findfirst(pattern, &block, FA_NORMAL); r == 0; r = findnext(&block)) {
+      found.emplace_back(block.ff_name);
+      if (found.size() > 100) break;
+    }
+    return found;
+  }
+  testing_host::FakeHost host;
+  std::string dir, old_cwd;
+};
+
+TEST_F(DirectorySearch, NothingToFind) {
+  ffblk block{};
+  EXPECT_NE(findfirst("rec*.rec", &block, FA_NORMAL), 0);
+}
+
+TEST_F(DirectorySearch, RecordHeadersCaseInsensitiveSortedNormalFilesOnly) {
+  for (const char* n : {"recb.rec", "RECA.REC", "recabc.rec", "rec.rec", "arabc.rec", "recabc.txt",
+                        "xrec.rec", "recverylongname.rec", "rec a.rec", "recabc.rec.bak", "rec.recx"})
+    touch(n);
+  ASSERT_EQ(mkdir("recdir.rec", 0755), 0);
+  ASSERT_EQ(symlink("/nonexistent", "recbad.rec"), 0);
+  EXPECT_EQ(search("rec*.rec"), (std::vector<std::string>{"RECA.REC", "rec.rec", "recabc.rec", "recb.rec"}));
+}
+
+TEST_F(DirectorySearch, FindnextPastTheEndKeepsFailing) {
+  touch("rec1.rec");
+  ffblk block{};
+  ASSERT_EQ(findfirst("rec*.rec", &block, FA_NORMAL), 0);
+  EXPECT_STREQ(block.ff_name, "rec1.rec");
+  EXPECT_NE(findnext(&block), 0);
+  EXPECT_NE(findnext(&block), 0);
+}
+
+TEST_F(DirectorySearch, QuestionMarkMatchesOneCharacter) {
+  for (const char* n : {"ar1.rec", "ar12.rec", "br1.rec"}) touch(n);
+  EXPECT_EQ(search("?r?.rec"), (std::vector<std::string>{"ar1.rec", "br1.rec"}));
+}
+
+TEST(Clock, CalendarTimeComesFromTheHost) {
+  testing_host::FakeHost host;
+  boot(&host);
+  host.calendar = 1700000000;
+  EXPECT_EQ(time_seconds(), 1700000000);
+  host.now = 5000;
+  EXPECT_EQ(time_seconds(), 1700000005);
+}
+
+TEST(Random, FollowsTheCStandardsExampleGenerator) {
+  srand15(1);
+  std::vector<int> got;
+  for (int i = 0; i < 5; ++i) got.push_back(rand15());
+  EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515, 31051}));
+  srand15(1);
+  EXPECT_EQ(rand15(), 16838);  // the same seed, the same draws
+}
+
+TEST(Random, DrawsStayIn15Bits) {
+  srand15(12345);
+  for (int i = 0; i < 10000; ++i) {
+    int r = rand15();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, 32767);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The keyboard buffer: order, testing without taking, waiting, bounds, input-method text and
+// the Ctrl-Break state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc98/bios.h"
+#include "pc98/machine.h"
+#include "pc98/fake_host.h"
+
+namespace {
+
+using namespace pc98;
+
+class Keyboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boot(&host);
+    set_display_open(true);
+  }
+  std::vector<uint16_t> take_all() {
+    std::vector<uint16_t> out;
+    uint16_t w;
+    while (kb_take(w)) out.push_back(w);
+    return out;
+  }
+  testing_host::FakeHost host;
+};
+
+TEST_F(Keyboard, KeysComeInTheOrderTheyWerePressed) {
+  push_key(K_DOWN, 0);
+  push_key(K_ESC, 0x1B);
+  push_key(K_RETURN, 0x0D);
+  EXPECT_EQ(kb_wait(), K_DOWN << 8);
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_ESC << 8 | 0x1B, K_RETURN << 8 | 0x0D}));
+}
+
+TEST_F(Keyboard, SenseDoesNotTake) {
+  push_key(K_ESC, 0x1B);  // ESC is code 0: a real key, not "none"
+  uint16_t w = 0xFFFF;
+  ASSERT_TRUE(kb_sense(w));
+  EXPECT_EQ(w >> 8, K_ESC);
+  ASSERT_TRUE(kb_sense(w));
+  EXPECT_EQ(w >> 8, K_ESC);
+  ASSERT_TRUE(kb_take(w));
+  EXPECT_EQ(w >> 8, K_ESC);
+  EXPECT_FALSE(kb_take(w));
+  EXPECT_EQ(host.hungry_polls, 0);  // nothing was waited for while a key was there
+}
+
+TEST_F(Keyboard, SenseOnAnEmptyBufferWaitsOnceForTheHost) {
+  host.feed = [] {};
+  uint16_t w = 1234;
+  EXPECT_FALSE(kb_sense(w));
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(host.hungry_polls, 1);
+  host.feed = [] { push_key(K_UP, 0); };
+  ASSERT_TRUE(kb_sense(w));  // a key that arrives during the wait is seen at once
+  EXPECT_EQ(w >> 8, K_UP);
+  EXPECT_EQ(host.hungry_polls, 2);
+}
+
+TEST_F(Keyboard, TakeNeverWaits) {
+  uint16_t w;
+  EXPECT_FALSE(kb_take(w));  // the host would throw if it were asked
+  EXPECT_EQ(host.hungry_polls, 0);
+}
+
+TEST_F(Keyboard, WaitWaitsUntilAKeyComes) {
+  host.feed = [this] {
+    if (host.hungry_polls == 3) push_key(K_KP7, 0x37);
+  };
+  EXPECT_EQ(kb_wait() >> 8, K_KP7);
+  EXPECT_EQ(host.hungry_polls, 3);
+}
+
+TEST_F(Keyboard, QuitRequestLeavesTheWait) {
+  host.feed = [] { request_quit(); };
+  EXPECT_THROW(kb_wait(), QuitRequested);
+}
+
+TEST_F(Keyboard, FullBufferDropsWhatDoesNotFit) {
+  for (int i = 0; i < 300; ++i) push_key(static_cast<uint8_t>(i % 0x50), static_cast<uint8_t>(i));
+  std::vector<uint16_t> got = take_all();
+  ASSERT_EQ(got.size(), 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], (i % 0x50) << 8 | (i & 0xFF)) << i;
+}
+
+TEST_F(Keyboard, InputMethodTextBecomesShiftJisBytes) {
+  push_text("aｱ日");
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 0xB1,
+                                               K_TEXT << 8 | 0x93, K_TEXT << 8 | 0xFA}));
+}
+
+TEST_F(Keyboard, TextWithoutShiftJisFormIsSkipped) {
+  push_text("a\xF0\x9F\x98\x80" "b\xFF" "c");  // an emoji and a stray byte
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 'b', K_TEXT << 8 | 'c'}));
+}
+
+TEST_F(Keyboard, FullWidthCharacterIsNotSplitByAFullBuffer) {
+  for (int i = 0; i < 255; ++i) push_key(K_A, 'a');
+  push_text("日");  // two bytes, one place left
+  push_text("b");
+  std::vector<uint16_t> got = take_all();
+  ASSERT_EQ(got.size(), 256u);
+  EXPECT_EQ(got.back(), K_TEXT << 8 | 'b');
+}
+
+TEST_F(Keyboard, BootEmptiesTheBuffer) {
+  push_key(K_A, 'a');
+  ctrl_break(5);
+  boot(&host);
+  uint16_t w;
+  EXPECT_FALSE(kb_take(w));
+  EXPECT_EQ(ctrl_break(0), 0);
+}
+
+TEST_F(Keyboard, CtrlBreakReturnsThePreviousState) {
+  EXPECT_EQ(ctrl_break(5), 0);
+  EXPECT_EQ(ctrl_break(0), 5);
+  EXPECT_EQ(ctrl_break(0), 0);
+}
+
+}  // namespace

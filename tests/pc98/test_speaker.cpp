@@ -1,0 +1,54 @@
+// The speaker: tones traced with their lengths, delays on the host's clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc98/bios.h"
+#include "pc98/console.h"
+#include "pc98/machine.h"
+#include "pc98/fake_host.h"
+
+namespace {
+
+using namespace pc98;
+using Lines = std::vector<std::string>;
+
+class Speaker : public ::testing::Test {
+ protected:
+  void SetUp() override { boot(&host); }
+  testing_host::FakeHost host;
+};
+
+TEST_F(Speaker, EachToneIsTracedWithItsLengthWhenItEnds) {
+  sound(600);
+  EXPECT_EQ(host.speaker_hz, 600);
+  delay(80);
+  sound(800);  // a new tone ends the last one
+  EXPECT_EQ(host.traced, (Lines{"tone 600 80"}));
+  delay(40);
+  nosound();
+  EXPECT_EQ(host.speaker_hz, 0);
+  EXPECT_EQ(host.traced, (Lines{"tone 600 80", "tone 800 40"}));
+}
+
+TEST_F(Speaker, ZeroLengthTonesLeaveNoTrace) {
+  sound(2000);
+  nosound();  // the closing tone of every sound pattern
+  nosound();
+  delay(30);
+  EXPECT_TRUE(host.traced.empty());
+  EXPECT_EQ(host.speaker_hz, 0);
+}
+
+TEST_F(Speaker, DelayShowsPendingChangesFirst) {
+  set_display_open(true);
+  present_now();
+  int before = host.presents;
+  con() << "x";
+  delay(25);
+  EXPECT_EQ(host.presents, before + 1);
+  EXPECT_EQ(host.now, 25u);
+}
+
+}  // namespace
