@@ -1,0 +1,221 @@
+// Composing the frame: the graphics page through the palette, the text screen over it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "pc98/bgi.h"
+#include "pc98/console.h"
+#include "pc98/font.h"
+#include "pc98/host.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+#include "pc98/textscreen.h"
+#include "pc98/text_helpers.h"
+
+namespace {
+
+using namespace pc98;
+using RGB = std::array<int, 3>;
+
+constexpr RGB RED{255, 0, 0};
+constexpr RGB BLACK{0, 0, 0};
+constexpr RGB WHITE{255, 255, 255};
+
+class Compose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boot(&host);
+    std::string error;
+    ASSERT_TRUE(font::load_glyphs(error)) << error;
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+    textmode(1);
+    // The graphics plane: colour 3 everywhere, levels chosen so that no text colour equals it.
+    setrgbpalette(3, 6, 9, 12);
+    setfillstyle(SOLID_FILL, 3);
+    bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+  }
+  void frame(bool blink_on = true) {
+    rgb.assign(SCREEN_W * SCREEN_H * 3, 0);
+    compose(rgb.data(), blink_on);
+  }
+  RGB px(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+  static font::Glyph glyph_of(unsigned code) {
+    font::Glyph g{};
+    EXPECT_TRUE(font::glyph(code, g)) << std::hex << code;
+    return g;
+  }
+  // Every pixel of the cell at 1-based (col, row) over span cells: the glyph's dots (placed
+  // at x_off) take lit, the other pixels unlit.
+  void expect_cell(int col, int row, int span, const font::Glyph& g, int x_off, RGB lit, RGB unlit,
+                   int glyph_top = 2, int height = 20) {
+    int x0 = (col - 1) * 8, y0 = (row - 1) * height;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < span * 8; ++x) {
+        int gy = y - glyph_top, gx = x - x_off;
+        bool dot = gy >= 0 && gy < 16 && gx >= 0 && gx < g.width && (g.rows[gy] & (0x8000 >> gx));
+        if (px(x0 + x, y0 + y) != (dot ? lit : unlit) && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " of cell " << col << "," << row;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  int lit_dots(const font::Glyph& g) {
+    int n = 0;
+    for (auto r : g.rows) n += __builtin_popcount(r);
+    return n;
+  }
+  testing_host::FakeHost host;
+  std::vector<uint8_t> rgb;
+  const RGB plane{6 * 17, 9 * 17, 12 * 17};
+};
+
+TEST_F(Compose, GraphicsThroughThePalette) {
+  putpixel(10, 10, 5);
+  setrgbpalette(5, 15, 0, 8);
+  frame();
+  EXPECT_EQ(px(10, 10), (RGB{255, 0, 136}));
+  EXPECT_EQ(px(11, 10), plane);
+}
+
+TEST_F(Compose, PaletteChangeRecoloursAComposedFrame) {
+  con() << "\x1b[31m" << "A";
+  frame();
+  RGB text_dot = px(0, 0);
+  setrgbpalette(3, 15, 15, 0);
+  frame();
+  EXPECT_EQ(px(200, 200), (RGB{255, 255, 0}));
+  expect_cell(1, 1, 1, glyph_of('A'), 0, RED, RGB{255, 255, 0});
+  setrgbpalette(3, 6, 9, 12);
+  frame();
+  EXPECT_EQ(px(200, 200), plane);
+  EXPECT_EQ(px(0, 0), text_dot);
+}
+
+TEST_F(Compose, TextDotsReplaceTheGraphicsOnRowsTwoToSeventeen) {
+  font::Glyph a = glyph_of('A');
+  ASSERT_GT(lit_dots(a), 0);
+  gotoxy(5, 3);
+  con() << "\x1b[31m" << "A";
+  frame();
+  expect_cell(5, 3, 1, a, 0, RED, plane);
+}
+
+TEST_F(Compose, EveryTextColourAtFullIntensity) {
+  const RGB colours[8] = {BLACK, RED, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, WHITE};
+  font::Glyph h = glyph_of('H');
+  for (int c = 0; c < 8; ++c) {
+    gotoxy(c + 1, 1);
+    con() << "\x1b[3" << c << "m" << "H";
+  }
+  frame();
+  for (int c = 0; c < 8; ++c) {
+    SCOPED_TRACE(c);
+    expect_cell(c + 1, 1, 1, h, 0, colours[c], plane);  // black text is opaque black
+  }
+}
+
+TEST_F(Compose, BlanksInANormalColourAreTransparent) {
+  con() << "\x1b[31m" << "   " << "\x1b[30m" << "   " << "\x1b[5;35m" << "   ";
+  frame();
+  for (int x = 0; x < 9 * 8; ++x)
+    for (int y = 0; y < 20; ++y) ASSERT_EQ(px(x, y), plane) << x << "," << y;
+}
+
+TEST_F(Compose, ReverseCellsAreFilledAndTheirStrokesShowTheGraphics) {
+  font::Glyph a = glyph_of('A');
+  con() << "\x1b[41m" << "A " << "\x1b[40m" << " ";
+  frame();
+  expect_cell(1, 1, 1, a, 0, plane, RED);
+  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, RED);    // a reversed blank is a solid block
+  expect_cell(3, 1, 1, font::Glyph{8, {}}, 0, plane, BLACK);  // an opaque black block
+}
+
+TEST_F(Compose, FullWidthGlyphSpansTwoCells) {
+  const char* a = sj("あ");
+  unsigned code = static_cast<unsigned char>(a[0]) << 8 | static_cast<unsigned char>(a[1]);
+  font::Glyph g = glyph_of(code);
+  ASSERT_EQ(g.width, 16);
+  gotoxy(10, 2);
+  con() << a;
+  frame();
+  expect_cell(10, 2, 2, g, 0, WHITE, plane);
+}
+
+TEST_F(Compose, NarrowGlyphInAFullWidthSlotIsCentred) {
+  const char* star = sj("★");
+  unsigned code = static_cast<unsigned char>(star[0]) << 8 | static_cast<unsigned char>(star[1]);
+  font::Glyph g = glyph_of(code);
+  if (g.width != 8) GTEST_SKIP() << "this font draws the star " << g.width << " wide";
+  con() << star;
+  frame();
+  expect_cell(1, 1, 2, g, 4, WHITE, plane);
+}
+
+TEST_F(Compose, TwentyFiveRowModeUsesSixteenPixelRows) {
+  textmode(0);
+  font::Glyph a = glyph_of('A');
+  gotoxy(1, 25);
+  con() << "\x1b[31m" << "A";
+  frame();
+  expect_cell(1, 25, 1, a, 0, RED, plane, 0, 16);
+}
+
+TEST_F(Compose, BlinkingCellsShowOnlyInTheOnPhase) {
+  font::Glyph a = glyph_of('A');
+  con() << "\x1b[5;31m" << "A" << "\x1b[5;41m" << " ";
+  frame(true);
+  expect_cell(1, 1, 1, a, 0, RED, plane);
+  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, RED);
+  frame(false);
+  expect_cell(1, 1, 1, font::Glyph{8, {}}, 0, plane, plane);
+  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, plane);
+}
+
+TEST_F(Compose, SecretCellsShowNothing) {
+  con() << "\x1b[8m" << "A" << "\x1b[8;41m" << " ";
+  frame();
+  expect_cell(1, 1, 2, font::Glyph{8, {}}, 0, plane, plane);
+}
+
+TEST_F(Compose, TheVisiblePageIsShown) {
+  setactivepage(1);
+  setfillstyle(SOLID_FILL, 5);
+  bar(0, 0, 10, 10);
+  frame();
+  EXPECT_EQ(px(5, 5), plane);
+  setvisualpage(1);
+  frame();
+  EXPECT_NE(px(5, 5), plane);
+}
+
+TEST_F(Compose, LineInputShowsABlinkingCursorAtItsCell) {
+  gotoxy(10, 14);
+  const int y = 13 * 20 + 19;  // the last pixel row of text row 14, below the glyph rows
+  std::vector<RGB> on, off;
+  host.feed = [&] {
+    frame(true);
+    for (int x = 72; x < 80; ++x) on.push_back(px(x, y));
+    frame(false);
+    for (int x = 72; x < 80; ++x) off.push_back(px(x, y));
+    push_text("ok");
+    push_key(0x1C, 0x0D);
+  };
+  std::string word;
+  cin() >> word;
+  EXPECT_EQ(word, "ok");
+  ASSERT_EQ(on.size(), 8u);
+  for (const RGB& p : on) EXPECT_EQ(p, WHITE);
+  for (const RGB& p : off) EXPECT_EQ(p, plane);
+  frame(true);
+  for (int x = 72; x < 96; ++x) EXPECT_EQ(px(x, y), plane) << x;  // gone once the line is read
+  EXPECT_EQ(px(0, y + 20), plane);
+}
+
+}  // namespace
