@@ -1,6 +1,5 @@
 // The frame as shown: the visible graphics page through the palette, the text screen over it.
 #include <cstring>
-#include <unordered_map>
 
 #include "pc98/font.h"
 #include "pc98/host.h"
@@ -16,25 +15,12 @@ namespace {
 constexpr uint8_t TEXT_RGB[8][3] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
                                     {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
-// Glyph lookups are kept once found; compose runs at the display rate.
-bool cached_glyph(unsigned code, font::Glyph& out) {
-  static std::unordered_map<unsigned, font::Glyph> cache;
-  auto it = cache.find(code);
-  if (it != cache.end()) {
-    out = it->second;
-    return true;
-  }
-  if (!font::glyph(code, out)) return false;
-  cache.emplace(code, out);
-  return true;
-}
-
 // The dots of a glyph across a slot of slot_w pixels, one 16-bit mask per glyph row with bit
 // 15 the slot's leftmost pixel. A narrower glyph is centred.
 void slot_masks(unsigned code, int slot_w, uint16_t masks[16]) {
   std::memset(masks, 0, 16 * sizeof masks[0]);
   font::Glyph g{};
-  if (!cached_glyph(code, g)) return;
+  if (!font::glyph(code, g)) return;
   int w = g.width > 16 ? 16 : (g.width < 0 ? 0 : g.width);
   int shift = w < slot_w ? (slot_w - w) / 2 : 0;
   uint16_t keep = static_cast<uint16_t>(0xFFFFu << (16 - slot_w));
