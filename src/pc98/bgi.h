@@ -8,6 +8,7 @@ namespace pc98 {
 enum { DETECT = 0 };
 enum { grOk = 0, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4, grNoLoadMem = -5,
        grFontNotFound = -8 };
+enum { grError = -11 };  // an argument the call does not take
 
 // Text styles: fonts and direction.
 enum { DEFAULT_FONT = 0, SCRIPT_FONT = 5 };

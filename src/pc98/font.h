@@ -6,6 +6,12 @@
 
 namespace pc98::font {
 
+// Where the font files are read from. set_dirs points the loaders elsewhere (tests) and drops
+// what was loaded, so the next load reads the new place.
+inline constexpr const char* kUnifontDir = "/usr/share/unifont";
+inline constexpr const char* kHersheyDir = "/usr/share/hershey-fonts";
+void set_dirs(const std::string& unifont_dir, const std::string& hershey_dir);
+
 // A 16-row bitmap glyph, 8 or 16 pixels wide; bit 15 of a row is its leftmost pixel.
 struct Glyph {
   int width;
