@@ -21,7 +21,7 @@ uint64_t g_last_present = 0;
 bool g_presented_once = false;
 std::vector<uint8_t> g_frame(SCREEN_W * SCREEN_H * 3);
 
-bool blink_phase() { return (g_host->ticks_ms() / 250) % 2 == 0; }
+bool blink_phase() { return (g_host->ticks_ms() / BLINK_PHASE_MS) % 2 == 0; }
 
 void present_if_due(bool force) {
   if (!g_display) return;

@@ -34,6 +34,8 @@ void mouse_button(int button, bool down);  // 0 left, 1 right
 void mark_changed();
 void wait_input(int ms);
 void present_now();  // presents at once when something changed (before a delay or the end)
+// Blinking cells change phase when the host's ticks_ms() passes a multiple of this.
+constexpr int BLINK_PHASE_MS = 250;
 
 // The frame as shown: visible page through the palette, text screen over it. blink_on chooses
 // the phase of blinking cells.

@@ -1,0 +1,334 @@
+#include "pc98/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "pc98/machine.h"
+#include "pc98/sdl/sdl_parts.h"
+
+namespace pc98 {
+
+namespace {
+
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Whether an OpenGL renderer draws in software (no graphics card, a virtual or remote display).
+// Mesa's software rasterisers cost several times what SDL's own software renderer does.
+bool software_gl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                  std::strstr(name, "Software Rasterizer"));
+}
+
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer && software_gl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (!renderer) {
+    // Straight to the window system's framebuffer, not through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  Options options;
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<uint8_t> frame;  // the last frame, to redraw and to refill a lost texture
+  bool have_frame = false;
+  int refresh = 60;
+  bool text_on = false;
+  // Pointer motion in window units not yet passed on as whole graphics pixels.
+  double rest_x = 0, rest_y = 0;
+  double unit = 1;  // window units per graphics pixel
+  sdl::Beeper beeper;
+  bool audio = false;
+  uint64_t last_present = 0;
+  bool presented = false;
+
+  // How long a hungry poll may sleep when nothing arrives. The machine presents a changed frame
+  // before it polls unless one went out less than a frame ago, so once two frame times have
+  // passed since the last present nothing is held back, and the screen can only change again
+  // at the next blink phase. Sleeping until then instead of for the few milliseconds asked
+  // saves most of the wake-ups of the program's polling loops; any event ends the sleep.
+  int idle_wait(int ms) const {
+    uint64_t now = SDL_GetTicks64();
+    uint64_t frame = 1000 / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
+    if (!presented || now - last_present < 2 * frame) return ms;
+    uint64_t phase = BLINK_PHASE_MS;
+    int until_phase = static_cast<int>((now / phase + 1) * phase - now) + 1;
+    return std::max(ms, until_phase);
+  }
+
+  void update_refresh() {
+    SDL_DisplayMode mode;
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      refresh = mode.refresh_rate;
+    else
+      refresh = 60;
+  }
+
+  // Integer scaling centred in the window, black around it; below 1:1, fit keeping the shape.
+  void draw() {
+    if (!renderer) return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_Rect dst;
+    int s = std::min(ow / SCREEN_W, oh / SCREEN_H);
+    if (s >= 1) {
+      dst = {(ow - SCREEN_W * s) / 2, (oh - SCREEN_H * s) / 2, SCREEN_W * s, SCREEN_H * s};
+    } else if (ow * SCREEN_H <= oh * SCREEN_W) {
+      int h = ow * SCREEN_H / SCREEN_W;
+      dst = {0, (oh - h) / 2, ow, h};
+    } else {
+      int w = oh * SCREEN_W / SCREEN_H;
+      dst = {(ow - w) / 2, 0, w, oh};
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (dst.w > 0 && ow > 0 && ww > 0)
+      unit = static_cast<double>(dst.w) / SCREEN_W * ww / ow;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (have_frame) SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+
+  void upload() {
+    if (texture && have_frame) SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 3);
+  }
+
+  void toggle_fullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    draw();
+  }
+
+  void motion(int xrel, int yrel) {
+    if (unit <= 0) return;
+    rest_x += xrel;
+    rest_y += yrel;
+    int dx = static_cast<int>(std::trunc(rest_x / unit));
+    int dy = static_cast<int>(std::trunc(rest_y / unit));
+    rest_x -= dx * unit;
+    rest_y -= dy * unit;
+    if (dx || dy) mouse_motion(dx, dy);
+  }
+
+  void key(const SDL_KeyboardEvent& e) {
+    if (e.keysym.scancode == SDL_SCANCODE_F11) {
+      if (!e.repeat) toggle_fullscreen();
+      return;
+    }
+    uint8_t code = 0, ch = 0;
+    if (!sdl::map_key(e.keysym, options.keypad_digits, code, ch)) return;
+    // While the line input reads, printable characters come as text (input-method text too).
+    if (text_on && sdl::gives_text(e.keysym, ch)) return;
+    push_key(code, ch);
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        request_quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            draw();
+            break;
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          case SDL_WINDOWEVENT_MOVED:
+            update_refresh();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        upload();
+        draw();
+        break;
+      case SDL_KEYDOWN:
+        key(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (text_on) push_text(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        if (options.mouse) motion(e.motion.xrel, e.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT))
+          mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void destroy_window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+  }
+};
+
+SdlHost::SdlHost(Options options) : impl_(new Impl) {
+  impl_->options = options;
+  if (impl_->options.scale < 1) impl_->options.scale = 1;
+  impl_->frame.assign(static_cast<size_t>(SCREEN_W) * SCREEN_H * 3, 0);
+  // Our own SIGINT/SIGTERM handlers end the run; SDL is not to replace them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+SdlHost::~SdlHost() {
+  close_display();
+  if (impl_->audio) impl_->beeper.close();
+  SDL_Quit();
+  delete impl_;
+}
+
+bool SdlHost::open_display() {
+  Impl& s = *impl_;
+  if (s.window) return true;
+  if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "koyomi: no display (DISPLAY is not set)\n");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", SDL_GetError());
+    return false;
+  }
+  s.video = true;
+  // The largest scale up to the one asked for that fits the screen.
+  int scale = s.options.scale;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    while (scale > 1 && (SCREEN_W * scale > usable.w || SCREEN_H * scale > usable.h)) --scale;
+  s.window = SDL_CreateWindow("コヨミマスター", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              SCREEN_W * scale, SCREEN_H * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (s.window) s.renderer = create_renderer(s.window);
+  if (s.renderer)
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                  SCREEN_W, SCREEN_H);
+  if (!s.texture) {
+    std::fprintf(stderr, "koyomi: cannot open the window: %s\n", SDL_GetError());
+    close_display();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(s.window, SCREEN_W / 2, SCREEN_H / 2);
+  // Text input runs only while the line input reads; the pointer is hidden over the window.
+  SDL_StopTextInput();
+  SDL_ShowCursor(SDL_DISABLE);
+  s.text_on = false;
+  s.update_refresh();
+  s.draw();
+  if (!s.audio) s.audio = s.beeper.open();
+  return true;
+}
+
+void SdlHost::close_display() {
+  Impl& s = *impl_;
+  s.destroy_window();
+  s.have_frame = false;
+  s.presented = false;
+  if (s.video) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.video = false;
+  }
+}
+
+void SdlHost::present(const uint8_t* rgb) {
+  Impl& s = *impl_;
+  if (!s.texture) return;
+  std::memcpy(s.frame.data(), rgb, s.frame.size());
+  s.have_frame = true;
+  s.upload();
+  s.draw();
+  s.last_present = SDL_GetTicks64();
+  s.presented = true;
+}
+
+int SdlHost::refresh_hz() const { return impl_->refresh; }
+
+void SdlHost::poll(int ms, bool hungry) {
+  Impl& s = *impl_;
+  if (!s.video) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  // While the line input reads, input-method text may come without a window event: keep to
+  // the short waits asked for.
+  if (hungry && ms > 0 && !s.text_on) ms = s.idle_wait(ms);
+  SDL_Event e;
+  // Sleep until something happens, so that the program's polling loops cost next to nothing.
+  bool got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) != 0 : SDL_PollEvent(&e) != 0;
+  if (got) {
+    s.handle(e);
+    while (SDL_PollEvent(&e)) s.handle(e);
+  }
+  if (s.audio) s.beeper.idle();
+}
+
+void SdlHost::text_input(bool on) {
+  Impl& s = *impl_;
+  if (on == s.text_on) return;
+  s.text_on = on;
+  if (!s.video) return;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
+
+uint64_t SdlHost::ticks_ms() { return SDL_GetTicks64(); }
+
+void SdlHost::sleep_ms(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+long SdlHost::calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
+
+void SdlHost::speaker(int hz) {
+  if (impl_->audio) impl_->beeper.tone(hz);
+}
+
+void SdlHost::bell() {
+  if (impl_->audio) impl_->beeper.bell();
+}
+
+bool SdlHost::has_mouse() const { return impl_->options.mouse; }
+
+}  // namespace pc98

@@ -1,0 +1,43 @@
+// The SDL2 host: a window with the composed frame, PC-98 keys from the host keyboard, relative
+// mouse motion, the speaker and the bell through SDL audio, real time.
+#pragma once
+
+#include "pc98/host.h"
+
+namespace pc98 {
+
+class SdlHost : public Host {
+ public:
+  struct Options {
+    int scale = 2;               // window size: 640 x 400 times this
+    bool keypad_digits = false;  // main-row digits and minus act as the ten-key pad
+    bool mouse = true;
+  };
+
+  explicit SdlHost(Options options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // The host keys and the PC-98 keys they give, for --help.
+  static const char* key_map_help();
+
+  bool open_display() override;
+  void close_display() override;
+  void present(const uint8_t* rgb) override;
+  int refresh_hz() const override;
+  void poll(int ms, bool hungry) override;
+  void text_input(bool on) override;
+  uint64_t ticks_ms() override;
+  void sleep_ms(int ms) override;
+  long calendar_seconds() override;
+  void speaker(int hz) override;
+  void bell() override;
+  bool has_mouse() const override;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace pc98

@@ -1,0 +1,148 @@
+#include "pc98/bios.h"
+#include "pc98/keymap.h"
+#include "pc98/sdl/sdl_host.h"
+#include "pc98/sdl/sdl_parts.h"
+
+namespace pc98::sdl {
+
+namespace {
+
+// Keys by their position (scancode), so that they work whatever the host layout.
+int by_position(SDL_Scancode sc, bool keypad_digits) {
+  switch (sc) {
+    case SDL_SCANCODE_ESCAPE: return K_ESC;
+    case SDL_SCANCODE_BACKSPACE: return K_BS;
+    case SDL_SCANCODE_TAB: return K_TAB;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return K_RETURN;
+    case SDL_SCANCODE_SPACE: return K_SPACE;
+    case SDL_SCANCODE_INSERT: return K_INS;
+    case SDL_SCANCODE_DELETE: return K_DEL;
+    case SDL_SCANCODE_UP: return K_UP;
+    case SDL_SCANCODE_LEFT: return K_LEFT;
+    case SDL_SCANCODE_RIGHT: return K_RIGHT;
+    case SDL_SCANCODE_DOWN: return K_DOWN;
+    case SDL_SCANCODE_HOME: return K_HOME;
+    case SDL_SCANCODE_END: return K_HELP;
+    case SDL_SCANCODE_PAGEDOWN: return 0x36;  // ROLL UP
+    case SDL_SCANCODE_PAGEUP: return 0x37;    // ROLL DOWN
+    case SDL_SCANCODE_INTERNATIONAL4: return 0x35;  // 変換: XFER
+    case SDL_SCANCODE_INTERNATIONAL5: return 0x51;  // 無変換: NFER
+    case SDL_SCANCODE_PAUSE: return 0x60;        // STOP
+    case SDL_SCANCODE_PRINTSCREEN: return 0x61;  // COPY
+
+    case SDL_SCANCODE_KP_MINUS: return K_KP_MINUS;
+    case SDL_SCANCODE_KP_DIVIDE: return K_KP_DIV;
+    case SDL_SCANCODE_KP_MULTIPLY: return K_KP_MUL;
+    case SDL_SCANCODE_KP_PLUS: return K_KP_PLUS;
+    case SDL_SCANCODE_KP_EQUALS: return 0x4D;
+    case SDL_SCANCODE_KP_COMMA: return 0x4F;
+    case SDL_SCANCODE_KP_PERIOD: return 0x50;
+    case SDL_SCANCODE_KP_0: return K_KP0;
+    case SDL_SCANCODE_KP_1: return K_KP1;
+    case SDL_SCANCODE_KP_2: return K_KP2;
+    case SDL_SCANCODE_KP_3: return K_KP3;
+    case SDL_SCANCODE_KP_4: return K_KP4;
+    case SDL_SCANCODE_KP_5: return K_KP5;
+    case SDL_SCANCODE_KP_6: return K_KP6;
+    case SDL_SCANCODE_KP_7: return K_KP7;
+    case SDL_SCANCODE_KP_8: return K_KP8;
+    case SDL_SCANCODE_KP_9: return K_KP9;
+
+    // Main-row digits 1-9, 0 are 0x01-0x0A (SDL orders its scancodes the same way).
+    case SDL_SCANCODE_1: case SDL_SCANCODE_2: case SDL_SCANCODE_3: case SDL_SCANCODE_4:
+    case SDL_SCANCODE_5: case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_8:
+    case SDL_SCANCODE_9: case SDL_SCANCODE_0: {
+      int digit = sc == SDL_SCANCODE_0 ? 0 : sc - SDL_SCANCODE_1 + 1;
+      if (!keypad_digits) return digit == 0 ? K_0 : K_1 + digit - 1;
+      static const uint8_t kPad[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4,
+                                       K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
+      return kPad[digit];
+    }
+    case SDL_SCANCODE_MINUS: return keypad_digits ? K_KP_MINUS : K_MINUS;
+
+    // The rest of the main keyboard where a JIS keyboard has its keys.
+    case SDL_SCANCODE_EQUALS: return 0x0C;         // ^
+    case SDL_SCANCODE_INTERNATIONAL3: return 0x0D;  // ¥
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;    // @
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;   // [
+    case SDL_SCANCODE_SEMICOLON: return 0x26;      // ;
+    case SDL_SCANCODE_APOSTROPHE: return 0x27;     // :
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return 0x28;      // ]
+    case SDL_SCANCODE_COMMA: return 0x30;
+    case SDL_SCANCODE_PERIOD: return 0x31;
+    case SDL_SCANCODE_SLASH: return 0x32;
+    case SDL_SCANCODE_INTERNATIONAL1: return 0x33;  // _ (ろ)
+    default: break;
+  }
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 0x62 + (sc - SDL_SCANCODE_F1);
+  return -1;
+}
+
+// PC-98 codes of the letters a-z.
+const uint8_t kLetters[26] = {K_A, K_B, K_C, K_D, K_E, K_F, K_G, K_H, K_I, K_J, K_K, K_L, K_M,
+                              K_N, K_O, K_P, K_Q, K_R, K_S, K_T, K_U, K_V, K_W, K_X, K_Y, K_Z};
+
+bool keypad_key(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD; }
+
+}  // namespace
+
+bool map_key(const SDL_Keysym& key, bool keypad_digits, uint8_t& code, uint8_t& ch) {
+  // Letters follow the host layout, so that a command letter is the key labelled with it.
+  int letter = -1;
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) letter = key.sym - SDLK_a;
+  else if ((key.sym < 0x20 || key.sym > 0x7E) && key.scancode >= SDL_SCANCODE_A &&
+           key.scancode <= SDL_SCANCODE_Z)
+    letter = key.scancode - SDL_SCANCODE_A;  // a layout without Latin letters
+  if (letter >= 0) {
+    code = kLetters[letter];
+    bool upper = ((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0);
+    ch = static_cast<uint8_t>((upper ? 'A' : 'a') + letter);
+    if (key.mod & KMOD_CTRL) ch = static_cast<uint8_t>(ch & 0x1F);
+    return true;
+  }
+  int mapped = by_position(key.scancode, keypad_digits);
+  if (mapped < 0) return false;
+  code = static_cast<uint8_t>(mapped);
+  ch = key_char(code);
+  return true;
+}
+
+bool gives_text(const SDL_Keysym& key, uint8_t ch) {
+  if (ch < 0x20 || ch > 0x7E) return false;
+  if (key.mod & (KMOD_CTRL | KMOD_GUI)) return false;
+  // Keypad digits and the point type text only with Num Lock on; the operators always do.
+  if (keypad_key(key.scancode) && ch != '-' && ch != '/' && ch != '*' && ch != '+')
+    return (key.mod & KMOD_NUM) != 0;
+  return true;
+}
+
+}  // namespace pc98::sdl
+
+namespace pc98 {
+
+const char* SdlHost::key_map_help() {
+  return
+      "Keys (host key: PC-98 key):\n"
+      "  letters, digits 1-9 0, - , . /     the same keys (letters as labelled)\n"
+      "  = [ ] ; ' \\ (US positions)         ^ @ [ ; : ] of the JIS keyboard\n"
+      "  keypad 0-9 - / * + = , .           the ten-key pad (years are typed on it)\n"
+      "  Return, keypad Enter               RETURN\n"
+      "  Backspace, Tab, Escape, Space      BS, TAB, ESC, SPACE\n"
+      "  Insert, Delete                     INS, DEL\n"
+      "  arrow keys                         cursor keys\n"
+      "  Home                               HOME/CLR\n"
+      "  End                                HELP\n"
+      "  Page Down, Page Up                 ROLL UP, ROLL DOWN\n"
+      "  F1-F10                             f·1-f·10\n"
+      "  Pause, Print Screen                STOP, COPY\n"
+      "  変換, 無変換                       XFER, NFER\n"
+      "  F11                                full screen on and off (not passed on)\n"
+      "With --keypad-digits the main-row digits and minus act as the ten-key pad\n"
+      "(for keyboards without one); the main-row digit codes are then not available.\n"
+      "Mouse: motion and the left and right buttons; the pointer is hidden over the window.\n";
+}
+
+}  // namespace pc98
