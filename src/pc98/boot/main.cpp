@@ -1,0 +1,219 @@
+// The process entry: reads the options, chooses the host, starts the machine and the program.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/np_main.h"
+#include "pc98/headless.h"
+#include "pc98/machine.h"
+#include "pc98/sdl/sdl_host.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: koyomi [options]\n"
+    "  --scale N          window size: 640 x 400 times N (default 2)\n"
+    "  --keypad-digits    the main-row digits and minus act as the ten-key pad\n"
+    "  --no-mouse         run as if no mouse were there\n"
+    "  --headless         run without a window from a key script (needs --script)\n"
+    "  --script FILE      the key script of a headless run\n"
+    "  --snap-dir DIR     where a headless run writes its snapshots (default: .)\n"
+    "  --trace FILE       a headless run writes its trace to FILE as it goes\n"
+    "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
+    "  --help             this text and the key map\n"
+    "Exit codes: 0 after a run, 1 when graphics cannot start, 2 for bad options or a bad\n"
+    "script, 3 when the script ends while the program waits for input.\n";
+
+struct Args {
+  bool help = false;
+  bool headless = false;
+  std::string script;
+  pc98::HeadlessHost::Options headless_options;
+  pc98::SdlHost::Options sdl_options;
+  bool headless_only = false;  // an option that means something only without a window
+};
+
+bool whole_number(const std::string& s, long lo, long hi, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// Fills args; false with a message for the user.
+bool parse(int argc, char** argv, Args& args, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string opt = argv[i];
+    std::string value;
+    bool inline_value = false;
+    if (size_t eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = opt.substr(eq + 1);
+      opt.resize(eq);
+      inline_value = true;
+    }
+    auto take = [&]() -> bool {
+      if (inline_value) return true;
+      if (i + 1 >= argc) {
+        error = opt + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+      return true;
+    };
+    auto flag = [&]() -> bool {
+      if (inline_value) error = opt + " takes no value";
+      return !inline_value;
+    };
+    long n = 0;
+    if (opt == "--help") {
+      if (!flag()) return false;
+      args.help = true;
+    } else if (opt == "--headless") {
+      if (!flag()) return false;
+      args.headless = true;
+    } else if (opt == "--keypad-digits") {
+      if (!flag()) return false;
+      args.sdl_options.keypad_digits = true;
+    } else if (opt == "--no-mouse") {
+      if (!flag()) return false;
+      args.sdl_options.mouse = false;
+      args.headless_options.mouse = false;
+    } else if (opt == "--script") {
+      if (!take()) return false;
+      args.script = value;
+      args.headless_only = true;
+    } else if (opt == "--snap-dir") {
+      if (!take()) return false;
+      args.headless_options.snap_dir = value;
+      args.headless_only = true;
+    } else if (opt == "--trace") {
+      if (!take()) return false;
+      args.headless_options.trace_path = value;
+      args.headless_only = true;
+    } else if (opt == "--clock") {
+      if (!take()) return false;
+      if (!whole_number(value, 0, 253402300799L, n)) {  // up to the end of the year 9999
+        error = "--clock needs whole seconds since 1970, not '" + value + "'";
+        return false;
+      }
+      args.headless_options.clock = n;
+      args.headless_only = true;
+    } else if (opt == "--scale") {
+      if (!take()) return false;
+      if (!whole_number(value, 1, 16, n)) {
+        error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+        return false;
+      }
+      args.sdl_options.scale = static_cast<int>(n);
+    } else {
+      error = "unknown option '" + std::string(argv[i]) + "'";
+      return false;
+    }
+  }
+  if (args.help) return true;
+  if (args.headless && args.script.empty()) {
+    error = "--headless needs --script FILE";
+    return false;
+  }
+  if (!args.headless && args.headless_only) {
+    error = "--script, --snap-dir, --trace and --clock need --headless";
+    return false;
+  }
+  return true;
+}
+
+extern "C" void on_signal(int) { pc98::request_quit(); }
+
+// The first SIGINT or SIGTERM ends the run at the program's next wait, as its own quit command
+// would; a second one (the handler is then reset) ends the process at once.
+void install_signal_handlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;  // no SA_RESTART: a blocking terminal read returns at once
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool read_file(const std::string& path, std::string& out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);  // a directory opens but cannot be read
+  int saved = errno;
+  std::fclose(f);
+  errno = saved;
+  return ok;
+}
+
+int run_program() {
+  try {
+    return koyomi_main();
+  } catch (const pc98::QuitRequested&) {
+    // The program ends a requested quit itself; this is the last resort.
+    return 0;
+  }
+}
+
+int run_headless(const Args& args) {
+  std::string text;
+  if (!read_file(args.script, text)) {
+    std::fprintf(stderr, "koyomi: cannot read the script %s: %s\n", args.script.c_str(),
+                 std::strerror(errno));
+    return 2;
+  }
+  std::unique_ptr<pc98::HeadlessHost> host;
+  try {
+    host = std::make_unique<pc98::HeadlessHost>(text, args.headless_options);
+  } catch (const pc98::HeadlessHost::ScriptError& e) {
+    std::fprintf(stderr, "koyomi: %s:%d: %s\n", args.script.c_str(), e.line, e.message.c_str());
+    return 2;
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "koyomi: %s\n", e.what());
+    return 2;
+  }
+  pc98::boot(host.get());
+  try {
+    return run_program();
+  } catch (const pc98::HeadlessHost::ScriptEnded&) {
+    std::cout.flush();
+    std::fprintf(stderr, "script ended while the program waits for input\n");
+    return 3;
+  } catch (const pc98::HeadlessHost::ScriptError& e) {
+    std::cout.flush();
+    std::fprintf(stderr, "koyomi: %s:%d: %s\n", args.script.c_str(), e.line, e.message.c_str());
+    return 2;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!parse(argc, argv, args, error)) {
+    std::fprintf(stderr, "koyomi: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (args.help) {
+    std::printf("%s\n%s", kUsage, pc98::SdlHost::key_map_help());
+    return 0;
+  }
+  install_signal_handlers();
+  if (args.headless) return run_headless(args);
+  pc98::SdlHost host(args.sdl_options);
+  pc98::boot(&host);
+  return run_program();
+}
