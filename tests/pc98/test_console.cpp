@@ -1,11 +1,17 @@
 // The console output stream: escape sequences, the bell, padding of Shift-JIS text, pieces of
 // characters and sequences, and the terminal while no display is open.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iomanip>
 #include <string>
+#include <thread>
 
 #include "pc98/bios.h"
 #include "pc98/console.h"
@@ -221,6 +227,38 @@ TEST_F(Terminal, KeyWaitReadsOneKeyAndEndOfInputCountsAsKey) {
   end_input();
   EXPECT_EQ(pc98::kb_wait() >> 8, pc98::K_RETURN);
   EXPECT_EQ(host.hungry_polls, 0);  // the host was not asked
+}
+
+TEST_F(Terminal, KeyWaitOnATerminalTakesOneKeyWithoutEchoAndRestoresIt) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  pc98::detail::set_terminal_input(slave);
+  // The key comes while the wait is on; no line end: a cooked terminal would not deliver it.
+  std::atomic<bool> got{false};
+  std::thread typist([master, &got] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(write(master, "x", 1), 1);
+    for (int i = 0; i < 200 && !got; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!got) {
+      EXPECT_EQ(write(master, "\n", 1), 1);  // a cooked terminal would wait for this
+    }
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(pc98::kb_wait() >> 8, pc98::K_X);
+  got = true;
+  typist.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  pollfd p{master, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 50), 0);  // nothing was echoed
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+  close(master);
+  close(slave);
 }
 
 TEST_F(Terminal, LineInputReadsTheTerminal) {
