@@ -190,9 +190,9 @@ void setusercharsize(int multx, int divx, int multy, int divy) {
   if (multx < 0 || multy < 0 || divx <= 0 || divy <= 0) return;
   gfx::State& s = state();
   // Kept within the largest character size.
-  s.user_mx = std::min(multx, divx * kMaxCharSize);
+  s.user_mx = static_cast<int>(std::min<long>(multx, static_cast<long>(divx) * kMaxCharSize));
   s.user_dx = divx;
-  s.user_my = std::min(multy, divy * kMaxCharSize);
+  s.user_my = static_cast<int>(std::min<long>(multy, static_cast<long>(divy) * kMaxCharSize));
   s.user_dy = divy;
 }
 

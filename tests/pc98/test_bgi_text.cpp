@@ -1,4 +1,6 @@
 // Text on the graphics page: the Shift-JIS bitmap font, the script font and the trace.
+#include <climits>
+
 #include "pc98/bgi_fixture.h"
 #include "pc98/font.h"
 #include "pc98/sjis.h"
@@ -179,6 +181,21 @@ TEST_F(Text, ScriptFontIsAbout37PixelsHighAtSize4) {
   EXPECT_LE(ink.bottom, 100 + 37);
   EXPECT_GE(ink.bottom - ink.top, 28);
   EXPECT_NEAR(ink.right - ink.left, textwidth("Bye Bye"), 6);
+}
+
+TEST_F(Text, UserCharSizeScalesTheScriptFont) {
+  settextstyle(SCRIPT_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  setusercharsize(1, 2, 1, 2);
+  EXPECT_EQ(textheight("M"), 19);  // half of 37, rounded
+  int half = textwidth("Mirol");
+  settextstyle(SCRIPT_FONT, HORIZ_DIR, 4);
+  EXPECT_NEAR(textwidth("Mirol"), 2 * half, 1);
+  settextstyle(SCRIPT_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  setusercharsize(INT_MAX, 1, INT_MAX, 1);  // kept within the largest size
+  EXPECT_EQ(textheight("M"), 370);
+  outtextxy(0, 0, "Mirol");
+  setusercharsize(1, 0, 1, 1);  // no such ratio: ignored
+  EXPECT_EQ(textheight("M"), 370);
 }
 
 TEST_F(Text, ScriptWordsStayInsideTheirBoxes) {
