@@ -1,28 +1,288 @@
-// Stand-in until the application lands: starts graphics and reports when it cannot.
 #include "app/np_main.h"
 
+#include "app/i_menu.h"
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+#include "question/np_panel.h"
+#include "ui/base.h"
+#include "ui/g_spbook.h"
+#include "ui/kgi.h"
+#include "ui/np_scan.h"
+
+namespace {
+
+constexpr int HEADER_LINES = 17;
+
+int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v; }
+
+}  // namespace
+
+// ---- start-up and shutdown
 
 int koyomi_main() {
   using namespace pc98;
-  if (registerfarbgidriver(pc98_driver) < 0 || registerbgifont(script_font) < 0) {
-    con() << "Graphics error\n" << "Press any key to halt:";
-    kb_wait();
-    return 1;
-  }
+  MenuMes mes;
+  int driver_result = registerfarbgidriver(pc98_driver);
+  registerbgifont(script_font);
+  if (driver_result < 0) return mes.say_error(0);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) {
-    con() << "Graphics error\n" << "Press any key to halt:";
-    kb_wait();
-    closegraph();
-    return 1;
-  }
+  if (graphresult() != grOk) return mes.say_error(0);
   textmode(1);
-  kb_wait();
-  closegraph();
+  {
+    Main app;
+    app.m_main();
+  }
   textmode(0);
   return 0;
+}
+
+void Main::m_main() {
+  NenpyouPanel panel;
+  menu_pal();
+  KGI g;
+  MenuMes mes;
+  bool looping = false;
+  try {
+    m_def();
+    if (end_state == 0) m_systemset();
+    pc98::MouseRegs regs{0, 0, 0, 0};
+    pc98::mouse_int(regs);
+    mouse_on = regs.ax != 0 ? 1 : 0;
+    if (end_state == 1) {
+      mes.say_bye(5);
+      g.screen_0();
+    } else {
+      g.screen_2();
+      Moyou background;
+      background.seigaiha(4);
+      panel.p_draw(ques_format);
+      panel_format = ques_format;
+      g.screen_0();
+      looping = true;
+      cn_mainloop();
+      o_save_np();
+      mes.say_bye(3);
+    }
+  } catch (const pc98::QuitRequested&) {
+    // Ended from outside (window closed, a signal): as 終了, minus the farewell's key wait.
+    if (looping) o_save_np();
+  }
+  g.gend();
+}
+
+void Main::m_def() {
+  pc98::copy_bounded(sys_name, sizeof sys_name, "jnp.sys");
+  pc98::copy_bounded(dat_name, sizeof dat_name, "jnenpyo.dat");
+  pc98::copy_bounded(data_title, sizeof data_title, pc98::sj("日本史年表"));
+  item_count = 257;
+  data_kind = 22;
+}
+
+void Main::m_systemset() {
+  o_load_np();
+  end_state = rf_getrfile();
+  lesson_group = 0;
+  lesson_mode = 2;
+  ques_form = ques_format;
+  {
+    NenpyouMenu menu;
+    menu.draw();
+    menu.logo();
+  }
+  if (end_state == 0) end_state = dc_nenpyou();
+  rec_format = ques_format;
+  rf_rec_def();
+  rf_load();
+}
+
+// ---- the loops
+
+void ControlNenpyou::cn_mainloop() {
+  if (end_state != 0) return;
+  da_set_code();
+  while (end_state == 0) {
+    KGI g;
+    g.screen_0();
+    cn_menuloop();
+    walk_pos = 0;
+    walk_saved = 0;
+    if (end_state == 0) {
+      walk.getarr(order_mode, items());
+      cn_quesloop();
+      ques_abort = 0;
+    }
+  }
+}
+
+void ControlNenpyou::cn_menuloop() {
+  NenpyouMenu menu;
+  PlaySound sound;
+  pc98::clrscr();
+  menu.menu_pal();
+  cn_chart();
+  for (bool done = false; !done;) {
+    done = cn_command(menu.top(mouse_on));
+    if (sound_on == 1) sound.alarm(2);
+  }
+  pc98::clrscr();
+}
+
+bool ControlNenpyou::cn_command(int command) {
+  switch (command) {
+    case 0:
+      return true;
+    case 1:
+      end_state = 1;
+      return true;
+    case 2:
+      cn_takejidai();
+      return false;
+    case 3:
+      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % 3);
+      break;
+    case 4:
+      siken_mode = static_cast<int16_t>((siken_mode + 1) % 2);
+      break;
+    case 5:
+      rf_rec_def();
+      rf_save();
+      ques_format = static_cast<int16_t>((ques_format + 1) % 3);
+      ques_form = ques_format;
+      rec_format = ques_format;
+      rf_rec_def();
+      rf_load();
+      break;
+    case 6:
+      sound_on = sound_on == 0 ? 1 : 0;
+      break;
+    case 7:
+      rf_ini();
+      rf_save();
+      break;
+    default:
+      return false;
+  }
+  cn_chart();
+  return false;
+}
+
+void ControlNenpyou::cn_quesloop() {
+  // A format without a question screen asks and records nothing: back to the menu, where
+  // 設問形式 brings the format into range.
+  if (!cn_format_ok()) return;
+  KGI g;
+  NenpyouPanel panel;
+  panel.p_qpal();
+  g.screen_2();
+  cn_drawpanel();
+  g.screen_1();
+  MenuQuit quit;
+  quit.getispmouse(mouse_on);
+  for (int i = 0; i < items(); ++i) walk.seen[i] = 0;
+  while (ques_abort == 0) {
+    if (siken_mode == 1)
+      ds_set_siken(ok_rate);
+    else
+      ds_set_rensyu();
+    if (no_ques != 0) {
+      ques_abort = 1;
+    } else if (ques.dq_load(dat_name, HEADER_LINES, items()) == 0) {
+      cq_main();
+      cn_record();
+    }
+    if (ques_abort == 0) ques_abort = static_cast<int16_t>(quit.on());
+  }
+  menu_pal();
+}
+
+void ControlNenpyou::cn_drawpanel() {
+  if (panel_format == ques_format) return;
+  pc98::cleardevice();
+  Moyou background;
+  background.seigaiha(4);
+  NenpyouPanel panel;
+  panel.p_draw(ques_format);
+  panel_format = ques_format;
+}
+
+// ---- chart, record, era and importance selection
+
+void ControlNenpyou::cn_chart() {
+  cn_takemitudo();
+  da_set_code();
+  clr();
+  menuinf(siken_mode, ques_format, mitudo_range, sound_on);
+  int n = 0;
+  for (int i = 0; i < items(); ++i) {
+    sc_color(i);
+    int fill = 6, light = 4;
+    switch (score_col) {
+      case 12: fill = 11, light = 12; break;
+      case 10: fill = 10, light = 4; break;
+      case 5: fill = 9, light = 5; break;
+      default: break;
+    }
+    if (da_selectable(i)) nengo_view(n++, fill, light);
+  }
+  for (int k = 0; k < lesson_count; ++k) lesinf(jidai_on[k] != 0 ? 14 : 15, k, lesson_name[k]);
+}
+
+void ControlNenpyou::cn_record() {
+  for (int i = 0; i < items(); ++i)
+    if (ask_count[i] == 0) ok_streak[i] = 0;
+  if (ques_abort != 0 || siken_mode == 0) return;
+  for (int q = 0; q < ques.count(); ++q) {
+    int item = ques.q_item[q];
+    if (item < 0 || item >= items()) continue;
+    ask_count[item] = bump(ask_count[item]);
+    ok_streak[item] = first_ok[q] == 1 ? bump(ok_streak[item]) : 0;
+  }
+  rf_rec_def();
+  rf_save();
+}
+
+void ControlNenpyou::cn_takemitudo() {
+  if (mitudo_range < 0 || mitudo_range > 2) return;
+  mitudo_on[0] = 1;
+  mitudo_on[1] = mitudo_range >= 1 ? 1 : 0;
+  mitudo_on[2] = mitudo_range == 2 ? 1 : 0;
+}
+
+void ControlNenpyou::cn_takejidai() {
+  PlaySound sound;
+  NenpyouMenu menu;
+  Scan scan;
+  scan.getismouse(mouse_on);
+  da_set_code();
+  menu.lesmenu_on();
+  da_ini_lesson(0);
+  int row = 0;
+  for (;;) {
+    cn_chart();
+    scan.set(2, 4, 0, 1, 0, 20, lesson_count, 1);
+    row = scan.kscan(row);
+    int command = scan.saycmd();
+    if (cn_lesson_command(command, row)) break;
+    if (command == 0 || command == 2 || command == 3) sound.alarm(2);
+  }
+  menu.lesmenu_of();
+  sound.alarm(0);
+}
+
+bool ControlNenpyou::cn_lesson_command(int command, int row) {
+  switch (command) {
+    case 1: return true;
+    case 2: da_ini_lesson(0); break;
+    case 3: da_ini_lesson(1); break;
+    case 0:
+      if (row >= 0 && row < lesson_count && row < JIDAI_MAX) lesson_on[row] = lesson_on[row] == 0 ? 1 : 0;
+      break;
+    default: break;
+  }
+  if (row >= 0 && row < lesson_count && row < JIDAI_MAX) jidai_on[row] = lesson_on[row];
+  return false;
 }

@@ -1,5 +1,46 @@
-// The program as the process entry starts it, once a host is installed.
+// The application object: every component of the program once, joined by virtual
+// inheritance, and the loops that run it between start-up and shutdown.
 #pragma once
+
+#include <cstdint>
+
+#include "app/np_menu.h"
+#include "question/np_que.h"
+
+class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
+ public:
+  ControlNenpyou() = default;
+
+  void cn_mainloop();   // until end_state is not 0
+  void cn_menuloop();   // one menu phase, until 進行 or 終了
+  void cn_quesloop();   // one question phase, until ques_abort
+  void cn_drawpanel();  // the question page brought up to ques_format
+  void cn_chart();      // settings boxes, chart and era list
+  void cn_record();     // the counts after a set, saved after an exam set
+  void cn_takemitudo();
+  void cn_takejidai();
+
+  // One top-menu command; true when it ends the menu phase.
+  bool cn_command(int command);
+  // One command of the era selection with the cursor on row; true when it confirms.
+  bool cn_lesson_command(int command, int row);
+  // Only the three formats have a question screen.
+  bool cn_format_ok() const { return ques_format >= 0 && ques_format <= 2; }
+
+  int16_t end_state = 0;     // 0 running, 1 end, 2 the record choice was abandoned
+  int16_t panel_format = 0;  // the format whose panel is on the question page
+};
+
+class Main : public ControlNenpyou {
+ public:
+  Main() = default;
+
+  // The whole run, from the palette to graphics shutdown. A quit request ends it as 終了
+  // would: settings saved once the main loop has started, no dialogue waiting.
+  void m_main();
+  void m_def();
+  void m_systemset();
+};
 
 // Registers the graphics driver and the script font, opens graphics, runs the whole program and
 // returns the exit code (0 after a run or a start-up file failure, 1 when graphics cannot start).

@@ -1,0 +1,31 @@
+// The typed answer of the year-entry format: up to five digits from the ten-key pad.
+#pragma once
+
+#include <cstdint>
+
+class KeyInStr {
+ public:
+  KeyInStr();
+
+  void ki_get_on_col(int colour) { on_col = static_cast<int16_t>(colour); }
+  void ki_get_of_col(int colour) { off_col = static_cast<int16_t>(colour); }
+  // Reads one answer: ki_abort is 1 after ESC, else ans holds the submitted digits.
+  void ki_getkey();
+  void ki_putans();
+  void ki_delone();
+  void ki_delall();
+  void ki_fixans();
+
+  static constexpr int ANS_SIZE = 127;
+
+  int16_t ki_abort = 0;
+  int16_t ki_key = 0;
+  int16_t ki_x = 380;
+  int16_t ki_y = 106;
+  int16_t on_col = 0;
+  int16_t off_col = 3;
+  const char* digit[10];
+  char ans[ANS_SIZE];
+  char ans_work[ANS_SIZE];
+  int16_t ans_len = 0;
+};

@@ -1,0 +1,35 @@
+// The question screen: its palette, the panels of the three formats, the chronology rows, the
+// marks, the event table and the information lines.
+#pragma once
+
+#include "ui/panel.h"
+
+class NenpyouPanel : public Panel {
+ public:
+  NenpyouPanel() = default;
+
+  void p_qpal();
+  void p_draw(int form);  // 0 year entry, 1 event choice, 2 word group; others draw nothing
+  void p_nengou();
+  void p_jiken();
+  void p_itimon();
+  void p_draw_nenpyou();
+
+  void draw_pointer(int i, int colour);
+  void draw_nengou(int i);
+  void write_nengou(int i, const char* s);
+  void draw_jiken(int i, int colour);
+  void write_jiken(int i, const char* s);
+
+  void write_O(int i);
+  void write_X(int i);
+  void write_sankaku(int i);
+
+  void draw_jiken_table();
+  void write_jiken_table(int r, const char* s);
+  void write_jiken_table_clr(int r, const char* s);
+  void draw_itimon();
+  void write_itimon(const char* s);
+  void write_nengou_inf(int level, const char* era);
+  void write_itimon_inf(int level, const char* era);
+};

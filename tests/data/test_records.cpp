@@ -1,0 +1,314 @@
+// The learner's record: the start-up dialogue, the header and the result files, and what a
+// hostile or old record does.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "data/np_rec.h"
+#include "data/safe_file.h"
+#include "koyomi_test.h"
+
+namespace {
+
+using kt::crlf;
+using kt::read_file;
+using kt::sj;
+using kt::write_file;
+
+class Records : public kt::Machine {
+ protected:
+  void SetUp() override {
+    kt::Machine::SetUp();
+    std::strcpy(r->dat_name, "jnenpyo.dat");
+    std::strcpy(r->data_title, sj("日本史年表").c_str());
+    r->item_count = 4;
+    r->data_kind = 22;
+  }
+  std::vector<std::string> listed() const {
+    return std::vector<std::string>(r->rec_found, r->rec_found + r->rec_found_count);
+  }
+  std::unique_ptr<RecordFileGet> r = std::make_unique<RecordFileGet>();
+  kt::Typist typist{host};
+};
+
+std::string zeros(int n) {
+  std::vector<std::string> lines(static_cast<size_t>(n), "0 0");
+  return crlf(lines);
+}
+
+TEST_F(Records, WithNoRecordAKeyAndANameCreateFourFiles) {
+  typist.line("abc").line("taro");
+  EXPECT_EQ(r->rf_getrfile(), 0);
+  EXPECT_FALSE(typist.starved);
+  EXPECT_EQ(read_file("recabc.rec"),
+            crlf({"taro", "22", sj("日本史年表"), "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(read_file(f), zeros(4)) << f;
+  EXPECT_STREQ(r->rec_key, "abc");
+  EXPECT_STREQ(r->header_name, "recabc.rec");
+}
+
+TEST_F(Records, ALongerKeyKeepsItsFirstThreeCharactersAndTheRestIsNotTheName) {
+  typist.line("abcdef" + std::string(40, 'g')).line("山田太郎");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_STREQ(r->rec_key, "abc");
+  EXPECT_EQ(std::string(r->player_name), sj("山田太郎"));
+  EXPECT_TRUE(kt::exists("recabc.rec"));
+}
+
+TEST_F(Records, AKeyThatCannotBePartOfAFileNameIsRefusedAndAskedAgain) {
+  typist.line("a/b").line("..").line("日本").line("x*").line("a.b").line("Q-_").line("hanako");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_FALSE(typist.starved);
+  EXPECT_STREQ(r->rec_key, "Q-_");
+  EXPECT_STREQ(r->player_name, "hanako") << "the word after a refused key is no name";
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(".")) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"arQ-_.rec", "brQ-_.rec", "crQ-_.rec", "recQ-_.rec"}));
+}
+
+TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
+  bool shown = false;
+  typist.line("?!").then([&] {
+    shown = pc98::screen_text().find("３字以内") != std::string::npos;
+    pc98::push_text("ok");
+    pc98::push_key(pc98::K_RETURN, '\r');
+  }).line("me");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_TRUE(shown) << pc98::screen_text();
+}
+
+TEST_F(Records, ALongNameIsCutWithoutSplittingACharacter) {
+  typist.line("abc").line("あいうえおかきくけこさしすせそ");  // 30 bytes
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_EQ(std::string(r->player_name), sj("あいうえおかきくけこさしすせ"));
+}
+
+void header(const std::string& name, const std::string& player, const std::string& dat = "jnenpyo.dat") {
+  std::string key = name.substr(3, name.size() - 7);
+  write_file(name, crlf({player, "22", "T-" + player, dat, "ar" + key + ".rec", "br" + key + ".rec",
+                         "cr" + key + ".rec"}));
+}
+
+TEST_F(Records, OnlyTheFirstFiveOfSevenAreListedAndTheFirstIsTakenOnReturn) {
+  for (int i = 7; i >= 1; --i) header("rec" + std::to_string(i) + "x.rec", "p" + std::to_string(i));
+  write_file("rec9.txt", "not a record");
+  typist.key(pc98::K_RETURN, '\r');
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"rec1x.rec", "rec2x.rec", "rec3x.rec", "rec4x.rec", "rec5x.rec"}));
+  EXPECT_STREQ(r->player_name, "p1");
+  EXPECT_STREQ(r->ar_name, "ar1x.rec");
+}
+
+TEST_F(Records, TheRowsAfterTheRecordsCreateOrStop) {
+  header("recaa.rec", "first", "first.dat");
+  header("recbb.rec", "second", "second.dat");
+  typist.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
+  EXPECT_EQ(r->rf_getrfile(), 2) << "cursor down past the end stays on the stop row";
+  EXPECT_FALSE(kt::exists("arbb.rec"));
+
+  auto again = std::make_unique<RecordFileGet>();
+  std::strcpy(again->dat_name, "jnenpyo.dat");
+  again->item_count = 4;
+  kt::Typist more(host);
+  more.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').line("new").line("me");
+  EXPECT_EQ(again->rf_getrfile(), 0);
+  EXPECT_EQ(read_file("recnew.rec"),
+            crlf({"me", "22", "T-second", "second.dat", "arnew.rec", "brnew.rec", "crnew.rec"}))
+      << "a new record takes the data file of the last header listed";
+}
+
+TEST_F(Records, AnExistingKeyIsOverwritten) {
+  header("recabc.rec", "old");
+  write_file("arabc.rec", crlf({"5 2", "5 2", "5 2", "5 2"}));
+  typist.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').line("abc").line("new");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_EQ(read_file("arabc.rec"), zeros(4));
+  EXPECT_NE(read_file("recabc.rec").find("new\r\n"), std::string::npos);
+}
+
+TEST_F(Records, AHeaderThatCannotBeWrittenStopsWithStatusOne) {
+  std::filesystem::create_directory("recabc.rec");  // in the way of the new header
+  typist.line("abc").line("taro");
+  EXPECT_EQ(r->rf_getrfile(), 1);
+  EXPECT_FALSE(kt::exists("arabc.rec"));
+}
+
+TEST_F(Records, AnOldProgramsRecordLoads) {
+  std::string old = sj("山田花子") + "\r\n22\r\n" + sj("日本史年表") + "\r\nJNENPYO.DAT\r\nARYH.REC\r\nBRYH.REC\r\nCRYH.REC\r\n";
+  write_file("recyh.rec", old);
+  write_file("ARYH.REC", "3 1\r\n0 0\r\n2 2\r\n1 0\r\n");
+  typist.key(pc98::K_RETURN, '\r');
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_EQ(std::string(r->player_name), sj("山田花子"));
+  EXPECT_STREQ(r->dat_name, "JNENPYO.DAT");
+  r->rec_format = 0;
+  r->rf_rec_def();
+  ASSERT_EQ(r->rf_load(), 0);
+  EXPECT_EQ(std::vector<int>(r->ask_count, r->ask_count + 4), (std::vector<int>{3, 0, 2, 1}));
+  EXPECT_EQ(std::vector<int>(r->ok_streak, r->ok_streak + 4), (std::vector<int>{1, 0, 2, 0}));
+}
+
+// ---- hostile headers
+
+struct HostileCase {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+class HostileHeader : public Records, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileHeader, IsUnreadableAndChangesNothing) {
+  write_file("recabc.rec", crlf(GetParam().lines));
+  std::strcpy(r->header_name, "recabc.rec");
+  std::strcpy(r->player_name, "keep");
+  std::strcpy(r->ar_name, "arkeep.rec");
+  EXPECT_EQ(r->rf_inf(), 1);
+  EXPECT_STREQ(r->player_name, "keep");
+  EXPECT_STREQ(r->dat_name, "jnenpyo.dat");
+  EXPECT_STREQ(r->ar_name, "arkeep.rec");
+  EXPECT_EQ(r->data_kind, 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileHeader,
+    ::testing::Values(HostileCase{"ParentDataFile", {"p", "1", "t", "../jnenpyo.dat", "a.rec", "b.rec", "c.rec"}},
+                      HostileCase{"AbsoluteDataFile", {"p", "1", "t", "/etc/passwd", "a.rec", "b.rec", "c.rec"}},
+                      HostileCase{"DotDotAlone", {"p", "1", "t", "..", "a.rec", "b.rec", "c.rec"}},
+                      HostileCase{"ResultFileElsewhere", {"p", "1", "t", "j.dat", "a.rec", "x/../b.rec", "c.rec"}},
+                      HostileCase{"LongWordsAndAPathCutInto", {std::string(200, 'p'), "7", std::string(200, 't'),
+                                                               "../" + std::string(197, 'd'), "a", "b", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Records, LongWordsInAHeaderAreCutToTheirFields) {
+  write_file("recabc.rec", crlf({std::string(200, 'p'), "99999", std::string(200, 't'), std::string(200, 'd'),
+                                 std::string(200, 'a'), "b.rec", "c.rec"}));
+  std::strcpy(r->header_name, "recabc.rec");
+  ASSERT_EQ(r->rf_inf(), 0);
+  EXPECT_EQ(std::string(r->player_name), std::string(29, 'p'));
+  EXPECT_EQ(r->data_kind, 32767);
+  EXPECT_EQ(std::string(r->data_title), std::string(31, 't'));
+  EXPECT_EQ(std::string(r->dat_name), std::string(13, 'd'));
+  EXPECT_EQ(std::string(r->ar_name), std::string(13, 'a'));
+  EXPECT_STREQ(r->br_name, "b.rec") << "the words after a long one are still in step";
+}
+
+TEST_F(Records, AShortHeaderKeepsWhatItLacks) {
+  write_file("recabc.rec", "only\r\n");
+  std::strcpy(r->header_name, "recabc.rec");
+  EXPECT_EQ(r->rf_inf(), 1) << "no result file names at all";
+  for (char* n : {r->ar_name, r->br_name, r->cr_name}) std::strcpy(n, "x.rec");
+  ASSERT_EQ(r->rf_inf(), 0);
+  EXPECT_STREQ(r->player_name, "only");
+  EXPECT_EQ(r->data_kind, 22);
+  EXPECT_STREQ(r->dat_name, "jnenpyo.dat");
+  EXPECT_STREQ(r->cr_name, "x.rec");
+}
+
+TEST_F(Records, AfterAnUnreadableHeaderTheOthersAreListedUnread) {
+  header("rec1.rec", "one");
+  write_file("rec2.rec", crlf({"bad", "1", "t", "../x.dat", "a", "b", "c"}));
+  header("rec3.rec", "three");
+  typist.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
+  EXPECT_EQ(r->rf_getrfile(), 0) << "the choice counts, not the listing";
+  EXPECT_EQ(listed().size(), 3u);
+  EXPECT_STREQ(r->player_name, "three");
+
+  auto chosen_bad = std::make_unique<RecordFileGet>();
+  kt::Typist more(host);
+  more.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
+  EXPECT_EQ(chosen_bad->rf_getrfile(), 1);
+}
+
+// ---- result files
+
+class Results : public Records {
+ protected:
+  void SetUp() override {
+    Records::SetUp();
+    std::strcpy(r->ar_name, "arabc.rec");
+    std::strcpy(r->br_name, "brabc.rec");
+    std::strcpy(r->cr_name, "crabc.rec");
+  }
+};
+
+TEST_F(Results, EachFormatHasItsFile) {
+  const char* expected[] = {"arabc.rec", "brabc.rec", "crabc.rec"};
+  for (int f = 0; f < 3; ++f) {
+    r->rec_format = static_cast<int16_t>(f);
+    r->rf_rec_def();
+    EXPECT_STREQ(r->result_name, expected[f]);
+  }
+  for (int f : {3, -1}) {
+    r->rec_format = static_cast<int16_t>(f);
+    r->rf_rec_def();
+    EXPECT_STREQ(r->result_name, "crabc.rec") << "unchanged";
+  }
+}
+
+TEST_F(Results, SaveAndLoadTheCounts) {
+  r->rec_format = 1;
+  r->rf_rec_def();
+  r->ask_count[0] = 3, r->ok_streak[0] = 1, r->ask_count[3] = 12, r->ok_streak[3] = 2;
+  ASSERT_EQ(r->rf_save(), 0);
+  EXPECT_EQ(read_file("brabc.rec"), crlf({"3 1", "0 0", "0 0", "12 2"}));
+  r->rf_ini();
+  EXPECT_EQ(r->ask_count[3], 0);
+  ASSERT_EQ(r->rf_load(), 0);
+  EXPECT_EQ(r->ask_count[3], 12);
+  EXPECT_EQ(r->ok_streak[0], 1);
+}
+
+TEST_F(Results, ACountFileOfAnyShapeReadsIntoTheTablesOnly) {
+  r->rec_format = 0;
+  r->rf_rec_def();
+  r->item_count = 32000;  // beyond the tables: 600 are read
+  std::string big;
+  for (int i = 0; i < 700; ++i) big += std::to_string(i) + " 1\n";
+  write_file("arabc.rec", "99999 -99999\n" + big);
+  ASSERT_EQ(r->rf_load(), 0);
+  EXPECT_EQ(r->ask_count[0], 32767);
+  EXPECT_EQ(r->ok_streak[0], -32768);
+  EXPECT_EQ(r->ask_count[599], 598);
+
+  r->item_count = 4;
+  r->rf_ini();
+  r->ask_count[2] = 7;
+  write_file("arabc.rec", "1 1\n2");
+  ASSERT_EQ(r->rf_load(), 0);
+  EXPECT_EQ(r->ask_count[1], 2);
+  EXPECT_EQ(r->ok_streak[1], 0) << "not in the file: kept";
+  EXPECT_EQ(r->ask_count[2], 7);
+}
+
+TEST_F(Results, AMissingFileLeavesTheCounts) {
+  r->rec_format = 2;
+  r->rf_rec_def();
+  r->ask_count[1] = 4;
+  EXPECT_EQ(r->rf_load(), 1);
+  EXPECT_EQ(r->ask_count[1], 4);
+}
+
+TEST_F(Results, WithoutAQuestionFormatNoResultFileIsTouched) {
+  write_file("crabc.rec", crlf({"5 2", "5 2", "5 2", "5 2"}));
+  r->rec_format = 2;
+  r->rf_rec_def();
+  r->rec_format = 3;  // from a settings file
+  r->rf_rec_def();
+  r->rf_ini();
+  EXPECT_EQ(r->rf_save(), 1);
+  EXPECT_EQ(r->rf_load(), 1);
+  EXPECT_EQ(read_file("crabc.rec"), crlf({"5 2", "5 2", "5 2", "5 2"}));
+}
+
+TEST_F(Results, AFailedSaveKeepsTheOldFile) {
+  r->rec_format = 0;
+  r->rf_rec_def();
+  write_file("arabc.rec", crlf({"1 1", "1 1", "1 1", "1 1"}));
+  safe_file::set_rename([](const char*, const char*) { return -1; });
+  EXPECT_EQ(r->rf_save(), 1);
+  safe_file::set_rename(nullptr);
+  EXPECT_EQ(read_file("arabc.rec"), crlf({"1 1", "1 1", "1 1", "1 1"}));
+}
+
+}  // namespace
