@@ -1,0 +1,134 @@
+// A small program on the virtual PC-98, run from a key script on the headless host: what its
+// snapshots show after each key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pc98/bgi.h"
+#include "pc98/bios.h"
+#include "pc98/console.h"
+#include "pc98/headless.h"
+#include "pc98/machine.h"
+#include "pc98/sjis.h"
+#include "headless_helpers.h"
+
+using pc98::HeadlessHost;
+using namespace headless_test;
+
+namespace {
+
+// Draws a frame with a title, then counts cursor-down presses in a box until RETURN.
+int counting_program() {
+  using namespace pc98;
+  if (registerfarbgidriver(pc98_driver) < 0) return 1;
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (graphresult() != grOk) return 1;
+  textmode(1);
+  setrgbpalette(1, 0, 0, 8);    // dark blue background
+  setrgbpalette(3, 0, 15, 0);   // green
+  setrgbpalette(5, 15, 0, 15);  // magenta
+  setrgbpalette(15, 15, 15, 15);
+  setfillstyle(SOLID_FILL, 1);
+  bar(0, 0, 639, 399);
+  setcolor(15);
+  rectangle(100, 100, 300, 200);
+  line(100, 100, 300, 200);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  outtextxy(120, 160, sj("年号"));
+  gotoxy(10, 5);
+  con() << "\x1b[33m" << sj("キーを押してください") << "\x1b[m";
+  int moves = 0;
+  for (;;) {
+    uint8_t code = static_cast<uint8_t>(kb_wait() >> 8);
+    if (code == K_RETURN) break;
+    if (code != K_DOWN) continue;
+    ++moves;
+    setfillstyle(SOLID_FILL, moves >= 3 ? 5 : 3);
+    bar(400, 300, 499, 349);
+    gotoxy(10, 6);
+    con() << "moves " << moves;
+  }
+  closegraph();
+  textmode(0);
+  return 0;
+}
+
+std::vector<int> rgb_at(const Png& png, int x, int y) {
+  const uint8_t* p = png.at(static_cast<unsigned>(x), static_cast<unsigned>(y));
+  return {p[0], p[1], p[2]};
+}
+
+// Whether some pixel of the rectangle has the colour.
+bool has_colour(const Png& png, int left, int top, int right, int bottom, std::vector<int> rgb) {
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      if (rgb_at(png, x, y) == rgb) return true;
+  return false;
+}
+
+const std::vector<int> kBlue{0, 0, 136}, kGreen{0, 255, 0}, kMagenta{255, 0, 255},
+    kWhite{255, 255, 255}, kYellowText{255, 255, 0};
+
+TEST(HeadlessSmoke, AScriptDrivesAProgramAndItsSnapshotsShowEachStep) {
+  ScratchDir dir;
+  HeadlessHost::Options o;
+  o.snap_dir = dir.path();
+  o.clock = 0;
+  HeadlessHost host(
+      "snap start\n"
+      "key DOWN\n"
+      "snap one\n"
+      "key A DOWN DOWN   # A is no move\n"
+      "snap three\n"
+      "key RETURN\n",
+      o);
+  pc98::boot(&host);
+  EXPECT_EQ(counting_program(), 0);
+  EXPECT_EQ(host.commands_left(), 0u);
+
+  Png start = read_png(dir / "start.png"), one = read_png(dir / "one.png"),
+      three = read_png(dir / "three.png");
+  ASSERT_TRUE(start.ok && one.ok && three.ok);
+  // The frame: background, the rectangle's edge and its diagonal, the title's strokes.
+  EXPECT_EQ(rgb_at(start, 50, 50), kBlue);
+  EXPECT_EQ(rgb_at(start, 100, 150), kWhite);
+  EXPECT_EQ(rgb_at(start, 200, 100), kWhite);
+  EXPECT_EQ(rgb_at(start, 200, 150), kWhite);  // on the diagonal from (100,100) to (300,200)
+  EXPECT_EQ(rgb_at(start, 250, 120), kBlue);
+  EXPECT_TRUE(has_colour(start, 120, 160, 151, 175, kWhite));
+  EXPECT_FALSE(has_colour(start, 152, 160, 180, 175, kWhite));  // two glyphs, 32 pixels
+  // The text screen's yellow line, 20-pixel rows: row 5 is pixels 80-99, column 10 from x 72.
+  EXPECT_TRUE(has_colour(start, 72, 82, 231, 97, kYellowText));
+  EXPECT_FALSE(has_colour(start, 72, 100, 231, 119, kYellowText));
+
+  // The counter's box after each step.
+  EXPECT_EQ(rgb_at(start, 450, 325), kBlue);
+  EXPECT_EQ(rgb_at(one, 450, 325), kGreen);
+  EXPECT_EQ(rgb_at(three, 450, 325), kMagenta);
+
+  std::string t_start = read_text(dir / "start.txt"), t_one = read_text(dir / "one.txt"),
+              t_three = read_text(dir / "three.txt");
+  EXPECT_EQ(line_of(t_start, 5), "         キーを押してください");
+  EXPECT_EQ(line_of(t_start, 6), "");
+  EXPECT_EQ(line_of(t_one, 6), "         moves 1");
+  EXPECT_EQ(line_of(t_three, 6), "         moves 3");
+
+  // Where the graphics text went, as the trace tells it.
+  const auto& trace = host.trace_lines();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "text 0 120 160 15 0 \"年号\""), trace.end());
+}
+
+TEST(HeadlessSmoke, AScriptThatStopsShortEndsTheRunWhereTheProgramWaits) {
+  ScratchDir dir;
+  HeadlessHost::Options o;
+  o.snap_dir = dir.path();
+  HeadlessHost host("key DOWN DOWN\nsnap two\n", o);
+  pc98::boot(&host);
+  EXPECT_THROW(counting_program(), HeadlessHost::ScriptEnded);
+  EXPECT_EQ(line_of(read_text(dir / "two.txt"), 6), "         moves 2");
+}
+
+}  // namespace
