@@ -106,6 +106,8 @@ std::vector<std::pair<long, long>> ellipse_points(long a, long b) {
       d2 += 4 * (dx - dy + a2);
     }
   }
+  // On a very flat ellipse the steps end on the axis short of its end; run on along it.
+  for (int64_t tail = quad.back().first + 1; quad.back().second == 0 && tail <= a; ++tail) quad.emplace_back(tail, 0);
   size_t q = quad.size();
   std::vector<std::pair<long, long>> out;
   out.reserve(4 * q);

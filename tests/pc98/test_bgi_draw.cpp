@@ -296,6 +296,31 @@ TEST_F(Draw, EllipseUsesBothRadiiWithoutCorrection) {
   EXPECT_EQ(box.bottom, 200);
 }
 
+TEST_F(Draw, NarrowEllipsesReachTheirEndsAndStayOnTheCurve) {
+  const std::pair<int, int> radii[] = {{15, 1}, {1, 15}, {40, 2}, {2, 40}, {1, 1}, {60, 7}, {3, 25}};
+  for (auto [a, b] : radii) {
+    SCOPED_TRACE(testing::Message() << a << " x " << b);
+    cleardevice();
+    setcolor(15);
+    ellipse(320, 200, 0, 360, a, b);
+    auto pts = lit();
+    auto box = bgi_test::bounds(pts);
+    EXPECT_EQ(box.left, 320 - a);
+    EXPECT_EQ(box.right, 320 + a);
+    EXPECT_EQ(box.top, 200 - b);
+    EXPECT_EQ(box.bottom, 200 + b);
+    EXPECT_TRUE(connected8(pts));
+    for (auto [x, y] : pts) {
+      double nearest = 1e9;
+      for (int k = 0; k < 720; ++k) {
+        double t = k * M_PI / 360;
+        nearest = std::min(nearest, std::hypot(x - 320 - a * std::cos(t), y - 200 - b * std::sin(t)));
+      }
+      EXPECT_LE(nearest, 0.75) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(Draw, DegenerateAndHugeArcsAreHarmless) {
   setcolor(15);
   arc(10, 10, 0, 360, 0);
