@@ -259,6 +259,37 @@ TEST_F(App, EraTogglesBuildTheSelection) {
   EXPECT_EQ(std::vector<int>(m->jidai_on, m->jidai_on + 3), (std::vector<int>{0, 0, 0}));
 }
 
+struct JidaiCase {
+  const char* name;
+  std::vector<uint8_t> keys;
+  std::vector<int> selected;
+};
+
+class EraSelection : public App, public ::testing::WithParamInterface<JidaiCase> {};
+
+TEST_P(EraSelection, StartsEmptyAndEndsOnReturn) {
+  m->mouse_on = 0;
+  for (uint8_t k : GetParam().keys) typist.key(k, k == pc98::K_RETURN ? '\r' : k == pc98::K_SPACE ? ' ' : 0);
+  m->cn_takejidai();
+  EXPECT_TRUE(typist.done());
+  EXPECT_FALSE(typist.starved);
+  EXPECT_EQ(std::vector<int>(m->jidai_on, m->jidai_on + 3), GetParam().selected);
+  EXPECT_EQ(std::vector<int>(m->lesson_on, m->lesson_on + 3), GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EraSelection,
+    ::testing::Values(JidaiCase{"ReturnAtOnceSelectsNothing", {pc98::K_RETURN}, {0, 0, 0}},
+                      JidaiCase{"SpaceOnTwoRows", {pc98::K_SPACE, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
+                                {1, 0, 1}},
+                      JidaiCase{"SpaceTwiceDeselects", {pc98::K_DOWN, pc98::K_SPACE, pc98::K_SPACE, pc98::K_RETURN}, {0, 0, 0}},
+                      JidaiCase{"HomeSelectsAll", {pc98::K_HOME, pc98::K_RETURN}, {1, 1, 1}},
+                      JidaiCase{"DelClearsAll", {pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, {0, 0, 0}},
+                      JidaiCase{"TheCursorStopsAtTheLastRow",
+                                {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
+                                {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the question phase
 
 class Phase : public App {
