@@ -152,7 +152,9 @@ struct SdlHost::Impl {
     push_key(code, ch);
   }
 
-  void handle(const SDL_Event& e) {
+  // Handles one event; false after a button change, which the program must get to see before
+  // the next one (a quick click gives both at once).
+  bool handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
         request_quit();
@@ -187,12 +189,15 @@ struct SdlHost::Impl {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT))
+        if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
           mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
+          return false;
+        }
         break;
       default:
         break;
     }
+    return true;
   }
 
   void destroy_window() {
@@ -297,10 +302,9 @@ void SdlHost::poll(int ms, bool hungry) {
   SDL_Event e;
   // Sleep until something happens, so that the program's polling loops cost next to nothing.
   bool got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) != 0 : SDL_PollEvent(&e) != 0;
-  if (got) {
-    s.handle(e);
-    while (SDL_PollEvent(&e)) s.handle(e);
-  }
+  if (got && s.handle(e))
+    while (SDL_PollEvent(&e) && s.handle(e)) {
+    }
   if (s.audio) s.beeper.idle();
 }
 
