@@ -15,4 +15,11 @@ fi
 cmake --build "$build" --target koyomi_idle_bench -j"$(nproc)" >/dev/null
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 echo "build: $build ($type)"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/koyomi_idle_bench" "$seconds" $variant
+# Without a sound card libasound complains on stderr; the program plays silently then.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/koyomi_idle_bench" "$seconds" $variant 2>"$log" ||
+  status=$?
+grep -v '^ALSA lib' "$log" >&2 || true
+exit $status

@@ -23,7 +23,8 @@ class Host {
 
   // Delivers pending host events to the machine (push_key, push_text, mouse_motion,
   // mouse_button, request_quit of machine.h), waiting up to ms for one. hungry: the program
-  // asks for input and none is queued.
+  // asks for input and none is queued. A hungry wait may run longer while nothing shown can
+  // change (no frame held back, no blink phase due); any event still ends it at once.
   virtual void poll(int ms, bool hungry) = 0;
   // Line input wants characters: start or stop the host's text input and input method.
   virtual void text_input(bool on) = 0;
