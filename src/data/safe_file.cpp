@@ -144,8 +144,8 @@ int replace(const char* name, const std::string& bytes) {
   if (name == nullptr || *name == '\0') return 1;
   std::string target(name);
   size_t slash = target.rfind('/');
+  // The temporary file must be in the target's directory, so the rename cannot cross devices.
   std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  if (dir.empty()) dir = "/";
   std::string temp = (slash == std::string::npos ? std::string() : dir) + ".koyomi-XXXXXX";
 
   int fd = ::mkstemp(temp.data());
