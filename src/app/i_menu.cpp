@@ -4,7 +4,10 @@
 #include "pc98/bios.h"
 #include "pc98/console.h"
 #include "pc98/machine.h"
+#include "pc98/sjis.h"
 #include "ui/key98.h"
+#include "ui/kgi.h"
+#include "ui/np_scan.h"
 
 int MenuMes::say_error(int code) {
   switch (code) {
@@ -27,23 +30,43 @@ int MenuMes::say_error(int code) {
   }
 }
 
-// Stand-in until the boxes are drawn (the dialogues come later): the bell and the key wait.
 void MenuMes::say_bye(int code) {
-  (void)code;
+  KGIbit b;
+  b.box(120, 80, 400, 180, 9, 5, 1);
+  if (code == 3) {
+    b.gsay(7, 130, 100, 10, "  See You Again");
+    b.gsay(7, 130, 140, 10, "  Bye Bye");
+  } else {
+    const char* subject = nullptr;
+    switch (code) {
+      case 2: subject = "  環境ファイルＳＹＳが"; break;
+      case 5: subject = " 所定のファイルが "; break;
+      case 6: subject = "  ＤＡＴファイルが "; break;
+      default: pc98::con() << '\a' << std::flush; break;
+    }
+    b.gsay(0, 130, 90, 10, pc98::sj("  ファイルが読み込めません。"));
+    b.gsay(0, 130, 110, 10, pc98::sj("  いったんシステムを終了します。"));
+    if (subject) b.gsay(0, 130, 130, 10, pc98::sj(subject));
+    b.gsay(0, 130, 150, 10, pc98::sj("  カレントディレクトリーに存在するか。"));
+    b.gsay(0, 130, 170, 10, pc98::sj("  お確かめください。"));
+  }
+  b.box(120, 262, 400, 40, 12, 14, 1);
+  b.gsay(0, 130, 275, 8, pc98::sj("  何かキーを押してください。"));
   pc98::con() << '\a' << std::flush;
   Key key;
   key.get();
 }
 
-// Stand-in: the two choices without their boxes and tags; Return takes the one under the
-// cursor (left, right move it), ESC is ﾒﾆｭｰへ.
 int MenuQuit::on() {
-  int cur = 0;
-  for (;;) {
-    int key = pc98::kb_wait() >> 8;
-    if (key == pc98::K_RETURN) return cur;
-    if (key == pc98::K_ESC) return 1;
-    if (key == pc98::K_LEFT) cur = 0;
-    if (key == pc98::K_RIGHT) cur = 1;
-  }
+  KGIbit b;
+  b.box(140, 130, 68, 40, 14, 12, 13);
+  b.box(210, 130, 68, 40, 14, 12, 13);
+  b.gsay(0, 152, 140, 4, pc98::sj("続ける"));
+  b.gsay(0, 226, 140, 4, pc98::sj("ﾒﾆｭｰへ"));
+  Scan scan;
+  scan.getismouse(ispmouse);
+  scan.set(19, 8, 9, 0, 20, 0, 2, 0);
+  // Return takes the choice under the cursor, ESC puts it on ﾒﾆｭｰへ; any other key of the
+  // menu table ends the choice where the cursor is.
+  return scan.kscan(0);
 }

@@ -1,10 +1,69 @@
-// Stand-in until the top menu is drawn: the palette and the chart cells are real; the frame,
-// buttons and boxes come later, and a command is a key: Return 進行, ESC 終了, 1-7 the
-// command of that number.
 #include "app/np_menu.h"
 
-#include "pc98/bios.h"
+#include "pc98/bgi.h"
+#include "pc98/console.h"
+#include "pc98/sjis.h"
+#include "ui/base.h"
 #include "ui/kgi.h"
+#include "ui/np_scan.h"
+
+namespace {
+
+constexpr int BUTTONS = 8;
+constexpr int BUTTON_X = 540, BUTTON_Y = 20, BUTTON_DY = 40, BUTTON_W = 80, BUTTON_H = 16;
+
+struct Button {
+  int fill, highlight;
+  const char* label;
+};
+
+const Button kButtons[BUTTONS] = {
+    {2, 3, " 進   行  "},        {11, 12, " 終   了  "},    {9, 5, " 時代範囲 "},
+    {9, 5, "重要度範囲 "},       {9, 5, " 問題ﾓｰﾄﾞ  "}, {9, 5, " 設問形式  "},
+    {9, 5, " 効 果 音  "},       {9, 5, " 記録消去"},
+};
+
+struct Legend {
+  int y, fill, light;
+  const char* label;
+};
+
+const Legend kLegend[] = {
+    {280, 6, 4, " 未 答"}, {300, 11, 12, " 合 格"}, {320, 10, 4, "あと一歩"}, {340, 9, 5, " 残 念 "}};
+
+// A settings box: where its label goes and the label of each value from 0.
+struct SettingBox {
+  int box_x, box_w, text_x;
+};
+
+const SettingBox kFormatBox{180, 86, 188}, kRangeBox{268, 90, 274}, kModeBox{360, 80, 372},
+    kSoundBox{442, 40, 446};
+constexpr int SETTING_Y = 22, SETTING_H = 24, SETTING_TEXT_Y = 25;
+
+const char* const kFormats[] = {" 年  号", "並べかえ", "１問１答"};
+const char* const kRanges[] = {"最重要 83", "トップ190", "完璧の257"};
+const char* const kModes[] = {"練習ﾓｰﾄﾞ", "試験ﾓｰﾄﾞ"};  // by whether siken_mode is 1
+const char* const kSounds[] = {"音無", "音有"};      // by whether sound_on is nonzero
+
+constexpr const char* kLessonHelp = "ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定";
+
+// The help line: a box on text row 19 with its text on the text screen.
+void help_line(int fill, const char* text) {
+  MesWin w;
+  w.lin(24, 19, 41, 4, fill, 7, text);
+}
+
+const char* blank_help() { return "                                       "; }  // 39 blanks
+
+// Every label of a box in the box colour, which rubs out the old one, then the current one.
+template <size_t N>
+void setting(const SettingBox& b, const char* const (&labels)[N], int current) {
+  KGI g;
+  for (const char* l : labels) g.gsay(0, b.text_x, SETTING_TEXT_Y, 15, pc98::sj(l));
+  if (current >= 0 && current < static_cast<int>(N)) g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
+}
+
+}  // namespace
 
 void NenpyouMenu::menu_pal() {
   static const int levels[16][3] = {
@@ -15,30 +74,80 @@ void NenpyouMenu::menu_pal() {
   for (int i = 0; i < 16; ++i) g.gpal(i, levels[i][0], levels[i][1], levels[i][2]);
 }
 
-void NenpyouMenu::draw() {}
-void NenpyouMenu::logo() {}
-
-int NenpyouMenu::top(int mouse) {
-  (void)mouse;
-  for (;;) {
-    int key = pc98::kb_wait() >> 8;
-    if (key == pc98::K_RETURN) return 0;
-    if (key == pc98::K_ESC) return 1;
-    if (key >= pc98::K_1 && key <= pc98::K_7) return key - pc98::K_1 + 1;
+void NenpyouMenu::draw() {
+  pc98::clrscr();
+  KGIbit b;
+  b.gakubuti(5, 5, 630, 390, 5, 13, 8, 4, 4);
+  for (int i = 0; i < BUTTONS; ++i) {
+    int bx = BUTTON_X, by = BUTTON_Y + BUTTON_DY * i;
+    b.shadow(bx, by, BUTTON_W, BUTTON_H, 10, 13);
+    b.rbox(bx, by, BUTTON_W, BUTTON_H, 5, 1, kButtons[i].fill);
+    b.rboxhilight(bx, by, BUTTON_W, BUTTON_H, 5, kButtons[i].highlight);
+    b.rboxdarkpart(bx, by, BUTTON_W, BUTTON_H, 5, 1);
+  }
+  help_line(13, blank_help());
+  for (const Legend& l : kLegend) {
+    b.box(20, l.y, 70, 18, l.fill, l.light, 13);
+    b.gsay(0, 22, l.y + 1, 4, pc98::sj(l.label));
   }
 }
 
-void NenpyouMenu::menuinf(int mode, int format, int range, int sound) {
-  (void)mode, (void)format, (void)range, (void)sound;
+void NenpyouMenu::logo() {
+  KGIbit b;
+  b.box(20, 10, 490, 40, 9, 5, 1);
+  // Written twice a pixel apart: a bolder title.
+  b.gsay(0, 38, 25, 10, pc98::sj("コヨミマスター"));
+  b.gsay(0, 39, 25, 10, pc98::sj("コヨミマスター"));
+  for (const SettingBox* s : {&kFormatBox, &kRangeBox, &kModeBox, &kSoundBox})
+    b.box(s->box_x, SETTING_Y, s->box_w, SETTING_H, 15, 5, 1);
+  b.sbox(555, 335, 70, 50, 13, 0, 1);
+  b.gsay(7, 560, 340, 10, "Mirol");
 }
 
-void NenpyouMenu::clr() {}
+int NenpyouMenu::top(int mouse) {
+  x = BUTTON_X;
+  y = BUTTON_Y;
+  dy = BUTTON_DY;
+  col = 4;
+  for (int i = 0; i < BUTTONS; ++i) msay_y(i, pc98::sj(kButtons[i].label));
+  Scan scan;
+  scan.getismouse(mouse);
+  scan.gettagcol(13);
+  scan.getmestype(3);
+  scan.set(67, 2, 0, 2, 0, 20, BUTTONS, 0);
+  int chosen = scan.kscan(0);
+  return scan.saycmd() != 0 ? scan.saycmd() : chosen;
+}
+
+void NenpyouMenu::menuinf(int mode, int format, int range, int sound) {
+  setting(kFormatBox, kFormats, format);
+  setting(kRangeBox, kRanges, range);
+  setting(kModeBox, kModes, mode == 1 ? 1 : 0);
+  setting(kSoundBox, kSounds, sound != 0 ? 1 : 0);
+}
+
+void NenpyouMenu::clr() {
+  pc98::setfillstyle(pc98::SOLID_FILL, 8);
+  pc98::bar(95, 59, 525, 359);
+}
 
 void NenpyouMenu::nengo_view(int n, int fill, int line) {
   KGIbit b;
   b.box(108 + 27 * (n / 20), 60 + 14 * (n % 20), 25, 12, fill, line, 13);
 }
 
-void NenpyouMenu::lesinf(int fill, int row, const char* name) { (void)fill, (void)row, (void)name; }
-void NenpyouMenu::lesmenu_on() {}
-void NenpyouMenu::lesmenu_of() {}
+void NenpyouMenu::lesinf(int fill, int row, const char* name) {
+  KGIbit b;
+  b.box(20, 60 + 20 * row, 70, 18, fill, 7, 1);
+  b.gsay(0, 22, 61 + 20 * row, 4, name);
+}
+
+void NenpyouMenu::lesmenu_on() {
+  PlaySound().alarm(0);
+  help_line(11, pc98::sj(kLessonHelp));
+}
+
+void NenpyouMenu::lesmenu_of() {
+  PlaySound().alarm(1);
+  help_line(13, blank_help());
+}

@@ -68,14 +68,24 @@ TEST_F(Records, AKeyThatCannotBePartOfAFileNameIsRefusedAndAskedAgain) {
 }
 
 TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
-  bool shown = false;
-  typist.line("?!").then([&] {
-    shown = pc98::screen_text().find("３字以内") != std::string::npos;
+  // The refusal is drawn in the key screen's window, under its instructions.
+  auto refusals = [&] {
+    return std::count_if(host.traced.begin(), host.traced.end(),
+                         [](const std::string& l) { return l.find("英数字") != std::string::npos; });
+  };
+  long before = -1, after = -1;
+  typist.then([&] {
+    before = refusals();
+    pc98::push_text("?!");
+    pc98::push_key(pc98::K_RETURN, '\r');
+  }).then([&] {
+    after = refusals();
     pc98::push_text("ok");
     pc98::push_key(pc98::K_RETURN, '\r');
   }).line("me");
   ASSERT_EQ(r->rf_getrfile(), 0);
-  EXPECT_TRUE(shown) << pc98::screen_text();
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 1);
 }
 
 TEST_F(Records, ALongNameIsCutWithoutSplittingACharacter) {
