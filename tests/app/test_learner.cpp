@@ -1,0 +1,317 @@
+// The built program as a learner uses it: start-up with and without records, the top menu's
+// picture, the era selection, the record commands, the failure box and the missing display.
+#include <string>
+#include <vector>
+
+#include "learner.h"
+#include "pc98/sjis.h"
+
+namespace {
+
+using learner::command;
+using learner::crlf;
+using learner::lines_of;
+using learner::menu_index;
+using learner::Png;
+using learner::Session;
+
+const std::string kZeroSettings = lines_of(8, "0");
+
+// Cell n of the chart: its light top-left corner and a pixel of its fill.
+int cell_fill(const Png& p, int n) { return menu_index(p, 108 + 27 * (n / 20) + 12, 60 + 14 * (n % 20) + 6); }
+
+// Cells drawn from cell 0 on: the chart's own colour is 8.
+int cells_shown(const Png& p) {
+  int n = 0;
+  while (n < 300 && cell_fill(p, n) != 8) ++n;
+  return n;
+}
+
+// The fill of era row k, under its name.
+int era_fill(const Png& p, int k) { return menu_index(p, 30, 60 + 20 * k + 17); }
+
+// A record header of the key, for the shipped chronology.
+std::string header(const std::string& key, const std::string& player) {
+  return crlf({player, "22", "T-" + player, "jnenpyo.dat", "ar" + key + ".rec", "br" + key + ".rec",
+               "cr" + key + ".rec"});
+}
+
+// Counts in one line each, but LF line ends: a file the program rewrites comes back in CR LF.
+std::string counts_lf(const std::string& line) {
+  std::string out;
+  for (int i = 0; i < 257; ++i) out += line + "\n";
+  return out;
+}
+
+const std::string kEnd = "key ESC\nsnap bye\nkey RETURN\n";  // 終了 and the farewell's key
+
+// ---- the first run
+
+TEST(FirstRun, CreatesTheRecordShowsTheMenuAndSavesTheSettings) {
+  Session s;
+  ASSERT_EQ(s.run("snap key\ntext abcdef\nkey RETURN\nsnap name\ntext taro\nkey RETURN\nsnap menu\n" + kEnd), 0)
+      << s.err();
+
+  // The key screen: the data file and title, the instructions, the field on row 14.
+  EXPECT_EQ(s.texts_at(80, 82, "jnenpyo.dat"), 1);
+  EXPECT_EQ(s.texts_at(80, 140, "  成績ファイル名を入力してください"), 1);
+  EXPECT_EQ(headless_test::line_of(s.screen("key"), 14), "         __________");
+  // The name prompt over it: its own lines and field, the framed lines of the key screen kept.
+  EXPECT_EQ(s.texts_at(80, 140, " あなたの名前を入力してください   "), 1);
+  EXPECT_EQ(headless_test::line_of(s.screen("name"), 15), "         __________");
+  Png name = s.snap("name");
+  EXPECT_EQ(menu_index(name, 76, 90), 14) << "the data file's line";
+  EXPECT_EQ(menu_index(name, 380, 90), 14) << "the title's line";
+
+  // A six-character key keeps three; four files, the result files of 257 items at zero.
+  EXPECT_EQ(s.read("recabc.rec"),
+            crlf({"taro", "22", pc98::to_sjis("日本史年表"), "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(s.read(f), lines_of(257, "0 0")) << f;
+  EXPECT_FALSE(s.exists("recabcdef.rec"));
+
+  // The settings boxes of a run without a settings file, each label shown last in colour 4.
+  const struct {
+    int x;
+    const char* label;
+  } boxes[] = {{188, " 年  号"}, {274, "最重要 83"}, {372, "練習ﾓｰﾄﾞ"}, {446, "音無"}};
+  for (const auto& b : boxes) {
+    auto shown = s.shown_at(b.x, 25, 4);
+    ASSERT_FALSE(shown.empty()) << b.label;
+    EXPECT_EQ(shown.back(), b.label);
+  }
+
+  // The farewell: its two script lines, then the end after one key.
+  EXPECT_EQ(s.texts_at(130, 100, "  See You Again"), 1);
+  EXPECT_EQ(s.texts_at(130, 140, "  Bye Bye"), 1);
+  EXPECT_EQ(menu_index(s.snap("bye"), 300, 200), 9);
+  EXPECT_EQ(s.read("jnp.sys"), kZeroSettings);
+}
+
+TEST(FirstRun, TheMenuPicture) {
+  Session s;
+  ASSERT_EQ(s.run("text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap menu\n" + kEnd), 0) << s.err();
+  Png p = s.snap("menu");
+
+  // The frame's bands and line, and the screen inside it.
+  EXPECT_EQ(menu_index(p, 2, 200), 4);
+  EXPECT_EQ(menu_index(p, 320, 2), 4);
+  EXPECT_EQ(menu_index(p, 5, 200), 13);
+  EXPECT_EQ(menu_index(p, 100, 385), 8);
+
+  // Buttons: 進行 green, 終了 red, the settings commands blue; a pixel under the top outline.
+  const int fills[8] = {2, 11, 9, 9, 9, 9, 9, 9};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(menu_index(p, 580, 20 + 40 * i - 2), fills[i]) << "button " << i;
+
+  // The legend: 未答, 合格, あと一歩, 残念, under their labels.
+  const int legend[4] = {6, 11, 10, 9};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu_index(p, 30, 280 + 20 * i + 17), legend[i]) << "legend " << i;
+
+  // Chart cells 0 and 20: light corners at (108, 60) and (135, 60), never-asked fill.
+  EXPECT_EQ(menu_index(p, 108, 60), 4);
+  EXPECT_EQ(menu_index(p, 135, 60), 4);
+  EXPECT_EQ(menu_index(p, 134, 66), 13) << "cell 0's dark edge ends before cell 20";
+  EXPECT_EQ(cell_fill(p, 0), 6);
+  EXPECT_EQ(cell_fill(p, 20), 6);
+  EXPECT_EQ(menu_index(p, 100, 66), 8);
+
+  // The settings boxes on the title bar from y = 22: light edge, fill, bar above.
+  for (int x : {180, 268, 360, 442}) {
+    EXPECT_EQ(menu_index(p, x + 4, 22), 5) << x;
+    EXPECT_EQ(menu_index(p, x + 4, 21), 9) << x;
+    EXPECT_EQ(menu_index(p, x + 4, 42), 15) << x;
+  }
+  // The maker plate and the help line with the note of 進行.
+  EXPECT_EQ(menu_index(p, 620, 380), 13);
+  EXPECT_EQ(headless_test::line_of(s.screen("menu"), 19).find("現在の設定で、問題を始めます"), 24u);
+}
+
+// ---- the record menu
+
+struct RecordCase {
+  const char* name;
+  int records;       // headers rec1.rec, rec2.rec, ...; record 2's counts are all 1 1
+  const char* keys;  // on the record menu
+  enum { kRecord1, kRecord2, kNewRecord, kStop } outcome;
+};
+
+class RecordMenu : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordMenu, TakesTheRowUnderTheCursor) {
+  const RecordCase& c = GetParam();
+  Session s;
+  for (int i = 1; i <= c.records; ++i) s.write("rec" + std::to_string(i) + ".rec", header(std::to_string(i), "p" + std::to_string(i)));
+  s.write("ar2.rec", lines_of(257, "1 1"));
+  std::string script = std::string("snap records\nkey ") + c.keys + "\n";
+  if (c.outcome == RecordCase::kNewRecord) script += "text new\nkey RETURN\ntext nina\nkey RETURN\n";
+  if (c.outcome != RecordCase::kStop) script += "snap menu\nkey ESC\n";
+  script += "snap bye\nkey RETURN\n";
+  ASSERT_EQ(s.run(script), 0) << s.err();
+
+  // Up to five records listed, each with its file, title and player; then the two rows.
+  int listed = c.records < 5 ? c.records : 5;
+  for (int i = 1; i <= c.records; ++i) {
+    std::string file = "rec" + std::to_string(i) + ".rec";
+    EXPECT_EQ(s.texts_at(80, 102 + 20 * (i - 1), file), i <= listed ? 1 : 0) << file;
+  }
+  EXPECT_EQ(s.texts_at(80, 102 + 20 * listed, "  新しいレコードファイルを作る"), 1);
+  EXPECT_EQ(s.texts_at(80, 122 + 20 * listed, "  選択を中止して終了する。"), 1);
+
+  bool menu = c.outcome != RecordCase::kStop;
+  EXPECT_EQ(s.find("\" 進   行  \"") >= 0, menu) << "the top menu";
+  EXPECT_EQ(s.find("See You Again") >= 0, true);
+  EXPECT_EQ(s.read("jnp.sys"), kZeroSettings);
+  if (c.outcome == RecordCase::kRecord1 || c.outcome == RecordCase::kRecord2) {
+    EXPECT_EQ(cell_fill(s.snap("menu"), 0), c.outcome == RecordCase::kRecord1 ? 6 : 10);
+  }
+  if (c.outcome == RecordCase::kNewRecord) {
+    EXPECT_TRUE(s.exists("recnew.rec"));
+    EXPECT_EQ(s.read("recnew.rec").substr(0, 6), "nina\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RecordMenu,
+    ::testing::Values(RecordCase{"FiveOfSevenListedReturnTakesTheFirst", 7, "RETURN", RecordCase::kRecord1},
+                      RecordCase{"FiveDownsFromTheTopEndOnTheStopRow", 2, "DOWN DOWN DOWN DOWN DOWN RETURN",
+                                 RecordCase::kStop},
+                      RecordCase{"EscTakesTheRecordUnderTheCursor", 2, "DOWN ESC", RecordCase::kRecord2},
+                      RecordCase{"EscOnTheNewRecordRow", 2, "DOWN DOWN ESC", RecordCase::kNewRecord},
+                      RecordCase{"UpOnTheFirstRowStaysThere", 2, "UP UP RETURN", RecordCase::kRecord1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the era selection
+
+struct EraCase {
+  const char* name;
+  std::vector<const char*> keys;  // one step each, a snapshot after every step
+  std::vector<std::vector<int>> eras;  // the eras selected after each step
+};
+
+class EraChoice : public ::testing::TestWithParam<EraCase> {};
+
+TEST_P(EraChoice, RowsAndChartFollowTheSelection) {
+  const EraCase& c = GetParam();
+  const learner::Chronology& data = learner::chronology();
+  ASSERT_GT(data.eras, 1);
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  std::string script = "key RETURN\n" + command(2) + "snap open\n";
+  for (size_t i = 0; i < c.keys.size(); ++i) script += std::string("key ") + c.keys[i] + "\nsnap step" + std::to_string(i) + "\n";
+  // Confirmed; with no era selected 進行 has nothing to ask and the menu comes back.
+  bool empty = c.eras.back().empty();
+  script += "key RETURN\nsnap confirmed\n";
+  if (empty) script += "key RETURN\nsnap back\n";
+  script += kEnd;
+  ASSERT_EQ(s.run(script), 0) << s.err();
+
+  auto check = [&](const std::string& snap, const std::vector<int>& selected) {
+    Png p = s.snap(snap);
+    std::vector<bool> on(static_cast<size_t>(data.eras), false);
+    for (int e : selected) on[static_cast<size_t>(e)] = true;
+    for (int k = 0; k < data.eras && k < 11; ++k)
+      EXPECT_EQ(era_fill(p, k), on[static_cast<size_t>(k)] ? 14 : 15) << snap << " era " << k;
+    EXPECT_EQ(cells_shown(p), data.count(0, on)) << snap;
+  };
+  check("open", {});
+  for (size_t i = 0; i < c.keys.size(); ++i) check("step" + std::to_string(i), c.eras[i]);
+  check("confirmed", c.eras.back());
+  if (empty) {
+    check("back", {});
+    EXPECT_GE(s.find("text 1 "), 0) << "the question page was prepared";
+  }
+  EXPECT_NE(headless_test::line_of(s.screen("open"), 19).find("ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定"), std::string::npos);
+  EXPECT_EQ(headless_test::line_of(s.screen("confirmed"), 19).find("ｽﾍﾟｰｽ"), std::string::npos);
+}
+
+std::vector<int> all_eras() {
+  std::vector<int> v;
+  for (int e = 0; e < learner::chronology().eras; ++e) v.push_back(e);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EraChoice,
+    ::testing::Values(EraCase{"ReturnAtOnceLeavesTheChartEmpty", {}, {{}}},
+                      EraCase{"HomeClrSelectsEveryEra", {"HOME"}, {all_eras()}},
+                      EraCase{"SpaceTwiceDeselectsTheRowAgain", {"SPACE", "SPACE"}, {{0}, {}}},
+                      EraCase{"SpaceOnTwoRowsAndDelClears", {"SPACE", "DOWN DOWN", "SPACE", "DEL"}, {{0}, {0}, {0, 2}, {}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- record commands
+
+TEST(RecordCommands, ClearingEmptiesOnlyTheCurrentFormat) {
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("arabc.rec", counts_lf("2 2"));
+  s.write("brabc.rec", counts_lf("1 1"));
+  ASSERT_EQ(s.run("key RETURN\nsnap before\n" + command(7) + "snap after\n" + kEnd), 0) << s.err();
+  EXPECT_EQ(cell_fill(s.snap("before"), 0), 11);
+  EXPECT_EQ(cell_fill(s.snap("after"), 0), 6);
+  EXPECT_EQ(s.read("arabc.rec"), lines_of(257, "0 0"));
+  EXPECT_EQ(s.read("brabc.rec"), counts_lf("1 1")) << "untouched";
+  EXPECT_FALSE(s.exists("crabc.rec"));
+}
+
+TEST(RecordCommands, EachFormatChangeSavesTheFileLeftAndLoadsTheFileEntered) {
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("arabc.rec", counts_lf("2 2"));  // 合格
+  s.write("brabc.rec", counts_lf("1 1"));  // あと一歩
+  s.write("crabc.rec", counts_lf("3 0"));  // 残念
+  std::string script = "key RETURN\nsnap f0\n";
+  for (int i = 1; i <= 3; ++i) script += command(5) + "snap f" + std::to_string(i) + "\n";
+  ASSERT_EQ(s.run(script + kEnd), 0) << s.err();
+  const int fills[4] = {11, 10, 9, 11};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(cell_fill(s.snap("f" + std::to_string(i)), 0), fills[i]) << "f" << i;
+  EXPECT_EQ(s.shown_at(188, 25, 4), (std::vector<std::string>{" 年  号", "並べかえ", "１問１答", " 年  号"}));
+  // Each file was written when its format was left: the program's own line ends.
+  EXPECT_EQ(s.read("arabc.rec"), lines_of(257, "2 2"));
+  EXPECT_EQ(s.read("brabc.rec"), lines_of(257, "1 1"));
+  EXPECT_EQ(s.read("crabc.rec"), lines_of(257, "3 0"));
+  EXPECT_EQ(s.read("jnp.sys"), kZeroSettings) << "the format is back at 0";
+}
+
+// ---- failures
+
+TEST(Failures, WithoutTheDataFileTheFailureBoxFollowsTheRecordDialogueAndTheFrame) {
+  Session s(false);
+  s.write("jnp.sys", "1 2 3 4 5 6 7 8");
+  ASSERT_EQ(s.run("text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap fail\nkey RETURN\n"), 0) << s.err();
+  int dialogue = s.find("成績ファイル名を入力"), frame = s.find("コヨミマスター"),
+      box = s.find("ファイルが読み込めません");
+  EXPECT_GE(dialogue, 0);
+  EXPECT_GT(frame, dialogue);
+  EXPECT_GT(box, frame);
+  // One subject line between the second and the third line.
+  EXPECT_EQ(s.texts_at(130, 130), 1);
+  EXPECT_EQ(s.texts_at(130, 130, " 所定のファイルが "), 1);
+  EXPECT_EQ(s.texts_at(130, 110, "  いったんシステムを終了します。"), 1);
+  EXPECT_EQ(s.texts_at(130, 150, "  カレントディレクトリーに存在するか。"), 1);
+  EXPECT_EQ(s.texts_at(130, 275, "  何かキーを押してください。"), 1);
+  Png p = s.snap("fail");  // taken at the box's key wait
+  EXPECT_EQ(menu_index(p, 125, 255), 9);
+  EXPECT_EQ(menu_index(p, 125, 298), 12);
+  EXPECT_EQ(s.find("\" 進   行  \""), -1) << "no menu";
+  EXPECT_EQ(s.read("jnp.sys"), "1 2 3 4 5 6 7 8") << "untouched";
+  EXPECT_TRUE(s.exists("recabc.rec")) << "the record dialogue ran first";
+}
+
+struct DisplayCase {
+  const char* name;
+  const char* input;  // standard input; nullptr: closed
+};
+
+class NoDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(NoDisplay, TheGraphicsErrorGoesToTheTerminalWithExitCodeOne) {
+  Session s(false);
+  EXPECT_EQ(s.run_without_display(GetParam().input), 1);
+  EXPECT_EQ(s.out(), "Graphics error\nPress any key to halt:");
+  EXPECT_FALSE(s.exists("jnp.sys"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, NoDisplay,
+                         ::testing::Values(DisplayCase{"OneKey", "x"}, DisplayCase{"InputClosed", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
