@@ -1,0 +1,556 @@
+// Reads a data file the way the program does and reports everything that would make it read
+// something else than meant, or show something that does not fit.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "chronology.h"
+#include "pc98/sjis.h"
+
+namespace dat {
+
+namespace {
+
+struct Line {
+  std::string text;
+  int no = 0;
+};
+
+bool trail_ok(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+
+std::string hex(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%02X", c);
+  return buf;
+}
+
+std::string q(std::string_view sjis) { return "「" + show(sjis) + "」"; }
+
+std::string num(size_t n) { return std::to_string(n); }
+
+// Words as the program's stream reads them: separated by runs of spaces or tabs.
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && is_space(s[i])) ++i;
+    size_t start = i;
+    while (i < s.size() && !is_space(s[i])) ++i;
+    if (i > start) out.emplace_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+// The first word and what follows it (without the separating spaces and trailing spaces).
+std::pair<std::string, std::string> first_and_rest(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && is_space(s[i])) ++i;
+  size_t start = i;
+  while (i < s.size() && !is_space(s[i])) ++i;
+  std::string first(s.substr(start, i - start));
+  while (i < s.size() && is_space(s[i])) ++i;
+  size_t end = s.size();
+  while (end > i && is_space(s[end - 1])) --end;
+  return {first, std::string(s.substr(i, end - i))};
+}
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A small decimal number, or nothing when s is not digits or too long to matter.
+std::optional<int> small_number(std::string_view s) {
+  if (!all_digits(s) || s.size() > 4) return std::nullopt;
+  return std::stoi(std::string(s));
+}
+
+bool outside_jis0208(unsigned char lead) {
+  return lead == 0x87 || (lead >= 0xED && lead <= 0xEE) || lead >= 0xF0;
+}
+
+// Splits the file at its line ends; every line must end in CR LF.
+std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults) {
+  std::vector<Line> lines;
+  size_t start = 0;
+  int no = 1;
+  while (start < bytes.size()) {
+    size_t lf = bytes.find('\n', start);
+    size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+    std::string_view text = bytes.substr(start, end - start);
+    if (lf == std::string_view::npos) {
+      faults.push_back({no, "the last line has no line end (CR LF)"});
+    } else if (text.empty() || text.back() != '\r') {
+      faults.push_back({no, "line ends in LF without CR (the file needs CR LF line ends)"});
+    } else {
+      text.remove_suffix(1);
+    }
+    lines.push_back({std::string(text), no});
+    ++no;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Encoding, control characters and length of one line. converts: the whole file converts to
+// UTF-8, so no well-formed pair is unassigned.
+void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
+                std::vector<Fault>& notes) {
+  const std::string& s = l.text;
+  if (s.size() > static_cast<size_t>(kMaxLine))
+    faults.push_back({l.no, "line is " + num(s.size()) + " bytes; at most " +
+                                std::to_string(kMaxLine) + " fit the program's line buffer"});
+  bool tab = false, bad = false, odd = false;
+  for (size_t i = 0; i < s.size() && !bad; ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\t') {
+      if (!tab)
+        faults.push_back({l.no, "tab character (words are separated by half-width spaces)"});
+      tab = true;
+    } else if (c < 0x20 || c == 0x7F) {
+      faults.push_back({l.no, "control character " + hex(c)});
+      bad = true;
+    } else if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+      // ASCII or half-width katakana
+    } else if (pc98::is_lead(c) && i + 1 < s.size() &&
+               trail_ok(static_cast<unsigned char>(s[i + 1]))) {
+      if (outside_jis0208(c) && !odd) {
+        notes.push_back(
+            {l.no, "character " + q(s.substr(i, 2)) +
+                       " lies outside JIS X 0208; a common form shows on more screens"});
+        odd = true;
+      }
+      ++i;
+    } else {
+      faults.push_back({l.no, "byte " + hex(c) + " is not Shift-JIS (CP932)"});
+      bad = true;
+    }
+  }
+  if (bad || converts) return;
+  bool ok = false;
+  pc98::to_utf8(s, &ok);
+  if (ok) return;
+  // a well-formed pair that CP932 leaves unassigned
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (!pc98::is_lead(static_cast<unsigned char>(s[i]))) continue;
+    pc98::to_utf8(s.substr(i, 2), &ok);
+    if (!ok) {
+      faults.push_back({l.no, "byte pair " + hex(static_cast<unsigned char>(s[i])) + " " +
+                                  hex(static_cast<unsigned char>(s[i + 1])) +
+                                  " is no Shift-JIS (CP932) character"});
+      return;
+    }
+    ++i;
+  }
+}
+
+// Whether needle stands in hay at a character boundary.
+bool contains(std::string_view hay, std::string_view needle) {
+  if (needle.empty()) return false;
+  for (size_t i = 0; i + needle.size() <= hay.size();
+       i += pc98::is_lead(static_cast<unsigned char>(hay[i])) ? 2 : 1)
+    if (hay.compare(i, needle.size(), needle) == 0) return true;
+  return false;
+}
+
+// The stream reader of the header: words across lines, as the program's extraction does.
+class Words {
+ public:
+  Words(const std::vector<Line>& lines, size_t first) : lines_(lines), li_(first) {}
+
+  // The next word and the line it stands on; nothing at the end of the file.
+  std::optional<std::pair<std::string, int>> next() {
+    while (li_ < lines_.size()) {
+      const std::string& s = lines_[li_].text;
+      while (pos_ < s.size() && is_space(s[pos_])) ++pos_;
+      if (pos_ < s.size()) {
+        size_t start = pos_;
+        while (pos_ < s.size() && !is_space(s[pos_])) ++pos_;
+        return std::make_pair(s.substr(start, pos_ - start), lines_[li_].no);
+      }
+      ++li_;
+      pos_ = 0;
+    }
+    return std::nullopt;
+  }
+
+  // The rest of the current line, which the program discards; the reader moves to the next line.
+  std::string rest_of_line() {
+    std::string rest;
+    if (li_ < lines_.size()) {
+      std::string_view s = std::string_view(lines_[li_].text).substr(pos_);
+      while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+      while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+      rest = std::string(s);
+      ++li_;
+      pos_ = 0;
+    }
+    return rest;
+  }
+
+ private:
+  const std::vector<Line>& lines_;
+  size_t li_;
+  size_t pos_ = 0;
+};
+
+// Reads the era and level lists. Returns the line the header ends on (the last level name), or
+// 0 when the lists cannot be read.
+int read_header(const std::vector<Line>& lines, ReadResult& r) {
+  Chronology& c = r.data;
+  auto& faults = r.faults;
+  Words w(lines, kFirstListLine - 1);
+
+  auto count = [&](const char* what) -> std::optional<std::pair<int, int>> {
+    auto t = w.next();
+    if (!t) {
+      faults.push_back({static_cast<int>(lines.size()) + 1,
+                        std::string("the file ends before the ") + what + " count"});
+      return std::nullopt;
+    }
+    auto n = small_number(t->first);
+    if (!n) {
+      std::string m = std::string(what) + " count " + q(t->first) + " is not a number";
+      if (t->second == kFirstListLine && lines.size() >= 2 && all_digits(lines[1].text))
+        m += " (lines 1 and 2 are the title: the era count is read from line 3)";
+      faults.push_back({t->second, m});
+      return std::nullopt;
+    }
+    return std::make_pair(*n, t->second);
+  };
+
+  auto names = [&](const char* what, int n, int max_bytes, const char* why,
+                   std::vector<Name>& out) -> bool {
+    for (int i = 0; i < n; ++i) {
+      auto t = w.next();
+      if (!t) {
+        faults.push_back({static_cast<int>(lines.size()) + 1,
+                          "the file ends after " + std::to_string(i) + " of " + std::to_string(n) +
+                              " " + what + " names"});
+        return false;
+      }
+      if (t->first.size() > static_cast<size_t>(max_bytes))
+        faults.push_back({t->second, std::string(what) + " name " + q(t->first) + " is " +
+                                         num(t->first.size()) + " bytes; at most " +
+                                         std::to_string(max_bytes) + why});
+      out.push_back({t->first, t->second, 0});
+    }
+    return true;
+  };
+
+  auto e = count("era");
+  if (!e) return 0;
+  c.era_count_line = e->second;
+  if (e->second != kFirstListLine)
+    faults.push_back({e->second, "the era list must start on line " +
+                                     std::to_string(kFirstListLine) +
+                                     " (lines 1 and 2 are the title)"});
+  if (e->first < 1 || e->first > kMaxEras) {
+    faults.push_back({e->second, std::to_string(e->first) + " eras; 1 to " +
+                                     std::to_string(kMaxEras) +
+                                     " fit the era list of the menu above its legend"});
+    if (e->first < 1 || e->first > kMaxLists) return 0;
+  }
+  if (!names("era", e->first, kMaxEraName, " (4 full-width characters) fit a row of the era list",
+             c.eras))
+    return 0;
+  c.era_note = w.rest_of_line();
+  bool looks_like_count = !c.era_note.empty() && all_digits(words_of(c.era_note)[0]);
+
+  auto l = count("level");
+  if (!l) {
+    if (looks_like_count && !faults.empty())
+      faults.back().message +=
+          " (the rest of the line after the last era name is not read: put the level count on a "
+          "line of its own)";
+    return 0;
+  }
+  c.level_count_line = l->second;
+  if (l->first != kLevels) {
+    faults.push_back({l->second, std::to_string(l->first) +
+                                     " importance levels; the program's "
+                                     "importance range has " +
+                                     std::to_string(kLevels) + " steps"});
+    if (l->first < 1 || l->first > kMaxLists) return 0;
+  }
+  if (!names("level", l->first, kMaxLevelName, "", c.levels)) return 0;
+  int end = c.levels.back().line;
+  c.level_note = w.rest_of_line();
+  if (end != kHeaderLines)
+    faults.push_back({end, "the header ends on line " + std::to_string(end) +
+                               " (the last level name); "
+                               "it must end on line " +
+                               std::to_string(kHeaderLines) + ": the program skips exactly " +
+                               std::to_string(kHeaderLines) + " lines before the first item"});
+  return end;
+}
+
+void check_items(const std::vector<Line>& lines, size_t first, ReadResult& r) {
+  Chronology& c = r.data;
+  auto& faults = r.faults;
+  auto& notes = r.notes;
+  size_t end = lines.size();
+  while (end > first && lines[end - 1].text.empty()) --end;
+  if (end < lines.size())
+    notes.push_back({lines[end].no, "empty lines after the last item record are not read"});
+  size_t n_lines = end > first ? end - first : 0;
+  size_t records = (n_lines + 3) / 4;
+  if (n_lines % 4 != 0)
+    faults.push_back({lines[end - 1].no, "the last item record has only " +
+                                             std::to_string(n_lines % 4) + " of its four lines"});
+  if (records != static_cast<size_t>(kItems)) {
+    int at = records > static_cast<size_t>(kItems)
+                 ? lines[first + 4 * kItems].no
+                 : (end > 0 ? lines[end - 1].no + 1 : static_cast<int>(first) + 1);
+    faults.push_back({at, std::to_string(records) + " items; the program always reads " +
+                              std::to_string(kItems) + " items"});
+  }
+
+  const int eras = static_cast<int>(c.eras.size());
+  const int levels = static_cast<int>(c.levels.size());
+  r.counts.per_era.assign(eras, 0);
+  r.counts.first_year.assign(eras, -1);
+  r.counts.last_year.assign(eras, -1);
+  r.counts.per_level.assign(levels, 0);
+
+  int prev_era = 0, prev_year = 0, prev_year_line = 0;
+  bool bad_level = false;
+  std::map<std::string, int> event_line;
+  for (size_t k = 0; k < records; ++k) {
+    Item it;
+    size_t base = first + 4 * k;
+    auto line = [&](int i) -> const Line* { return base + i < end ? &lines[base + i] : nullptr; };
+    it.line = lines[base].no;
+
+    // line 1: era and level
+    const Line* l1 = line(0);
+    auto [era, rest1] = first_and_rest(l1->text);
+    auto [level, note] = first_and_rest(rest1);
+    it.era = era;
+    it.level = level;
+    it.note = note;
+    std::optional<int> era_i = small_number(era), level_i = small_number(level);
+    if (era.empty()) {
+      faults.push_back({l1->no, "era index and level missing"});
+    } else if (!era_i) {
+      faults.push_back({l1->no, "era index " + q(era) + " is not a number"});
+    } else if (*era_i >= eras) {
+      faults.push_back({l1->no, "era index " + era + " is out of range (0 to " +
+                                    std::to_string(eras - 1) + ")"});
+      era_i.reset();
+    } else if (*era_i < prev_era) {
+      faults.push_back({l1->no, "era index goes back from " + std::to_string(prev_era) + " to " +
+                                    era + " (items stand in time order)"});
+    }
+    if (era_i) prev_era = std::max(prev_era, *era_i);
+    if (!era.empty()) {
+      if (level.empty()) {
+        faults.push_back({l1->no, "importance level missing"});
+      } else if (!level_i) {
+        faults.push_back({l1->no, "importance level " + q(level) + " is not a number"});
+      } else if (*level_i >= levels) {
+        faults.push_back({l1->no, "importance level " + level + " is out of range (0 to " +
+                                      std::to_string(levels - 1) + ")"});
+        level_i.reset();
+      }
+    }
+    if (level_i)
+      ++r.counts.per_level[*level_i];
+    else
+      bad_level = true;
+
+    // line 2: year and event
+    const Line* l2 = line(1);
+    if (l2) {
+      std::vector<std::string> w = words_of(l2->text);
+      auto [year, event] = first_and_rest(l2->text);
+      it.year = year;
+      it.event = event;
+      if (w.empty()) {
+        faults.push_back({l2->no, "year and event missing"});
+      } else {
+        if (!all_digits(year) || year.size() > static_cast<size_t>(kMaxYear) || year[0] == '0') {
+          faults.push_back({l2->no, "year " + q(year) + " is not 1 to " + std::to_string(kMaxYear) +
+                                        " digits without a leading zero"});
+        } else {
+          int y = std::stoi(year);
+          if (y < prev_year)
+            faults.push_back({l2->no,
+                              "year " + year + " is before the year " + std::to_string(prev_year) +
+                                  " above it: items stand in time order",
+                              prev_year_line});
+          prev_year = std::max(prev_year, y);
+          prev_year_line = l2->no;
+          if (era_i) {
+            ++r.counts.per_era[*era_i];
+            if (r.counts.first_year[*era_i] < 0) r.counts.first_year[*era_i] = y;
+            r.counts.last_year[*era_i] = y;
+          }
+        }
+        if (w.size() == 1) {
+          faults.push_back({l2->no, "event missing (the line holds the year and the event)"});
+        } else if (w.size() > 2) {
+          faults.push_back({l2->no, "half-width space inside the event " + q(event) +
+                                        ": the program reads only " + q(w[1])});
+        } else if (event.size() > static_cast<size_t>(kMaxEvent)) {
+          faults.push_back({l2->no, "event " + q(event) + " is " + num(event.size()) +
+                                        " bytes; at most " + std::to_string(kMaxEvent) +
+                                        " (16 full-width characters) fit the event cell"});
+        }
+        if (w.size() >= 2) {
+          auto [pos, fresh] = event_line.emplace(event, l2->no);
+          if (!fresh)
+            faults.push_back({l2->no, "event " + q(event) + " stands twice", pos->second});
+        }
+      }
+    }
+
+    // line 3: question and answer
+    const Line* l3 = line(2);
+    if (l3) {
+      std::vector<std::string> w = words_of(l3->text);
+      auto [question, answer] = first_and_rest(l3->text);
+      it.question = question;
+      it.answer = answer;
+      if (w.empty()) {
+        faults.push_back({l3->no, "question and answer missing"});
+      } else if (w.size() == 1) {
+        faults.push_back({l3->no, "answer missing (the line holds the question and its answer)"});
+      } else if (w.size() > 2) {
+        faults.push_back({l3->no,
+                          "half-width space inside the question or the answer: the program "
+                          "reads " +
+                              q(w[0]) + " as the question and " + q(w[1]) + " as the answer"});
+      } else {
+        if (question.size() > static_cast<size_t>(kMaxQuestion))
+          faults.push_back({l3->no, "question is " + num(question.size()) + " bytes; at most " +
+                                        std::to_string(kMaxQuestion)});
+        if (answer.size() > static_cast<size_t>(kMaxAnswer))
+          faults.push_back({l3->no, "answer " + q(answer) + " is " + num(answer.size()) +
+                                        " bytes; at most " + std::to_string(kMaxAnswer) +
+                                        " (16 full-width characters) fit a row of the choices"});
+        if (contains(it.event, answer))
+          notes.push_back({l3->no, "the answer " + q(answer) + " stands in the event text"});
+      }
+    }
+
+    // line 4: the four wrong answers
+    const Line* l4 = line(3);
+    if (l4) {
+      it.wrong = words_of(l4->text);
+      const auto& wr = it.wrong;
+      if (wr.size() != static_cast<size_t>(kWrong)) {
+        faults.push_back({l4->no, "word group of " + num(wr.size()) +
+                                      " words; it needs exactly four wrong answers"});
+      }
+      if (l4->text.size() > static_cast<size_t>(kMaxGroupLine))
+        faults.push_back({l4->no, "word group line is " + num(l4->text.size()) +
+                                      " bytes; at most " + std::to_string(kMaxGroupLine)});
+      for (size_t i = 0; i < wr.size(); ++i) {
+        if (wr[i].size() > static_cast<size_t>(kMaxAnswer))
+          faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " is " + num(wr[i].size()) +
+                                        " bytes; at most " + std::to_string(kMaxAnswer)});
+        if (!it.answer.empty() && wr[i] == it.answer)
+          faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " is the right answer"});
+        for (size_t j = 0; j < i; ++j)
+          if (wr[j] == wr[i]) {
+            faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " stands twice"});
+            break;
+          }
+      }
+    }
+    c.items.push_back(std::move(it));
+  }
+
+  // The menu's importance ranges promise these counts; a fault above already explains a
+  // count that a missing or wrong level spoils.
+  if (records == static_cast<size_t>(kItems) && levels == kLevels && !bad_level &&
+      r.counts.per_level != std::vector<int>(std::begin(kLevelItems), std::end(kLevelItems))) {
+    std::string have, need;
+    for (int i = 0; i < kLevels; ++i) {
+      have += (i ? ", " : "") + std::to_string(r.counts.per_level[i]);
+      need += (i ? ", " : "") + std::to_string(kLevelItems[i]);
+    }
+    faults.push_back({c.level_count_line, "the levels have " + have +
+                                              " items; the menu's importance ranges "
+                                              "最重要 83, トップ190"
+                                              " and 完璧の257 need " +
+                                              need});
+  }
+}
+
+}  // namespace
+
+std::string utf8_of(std::string_view sjis, bool* ok) {
+  bool all = false;
+  std::string out = pc98::to_utf8(sjis, &all);
+  if (ok) *ok = all;
+  if (all) return out;
+  if (ok) *ok = true;
+  out.clear();
+  for (size_t i = 0; i < sjis.size();) {
+    size_t n = pc98::is_lead(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    bool one = false;
+    std::string u = pc98::to_utf8(sjis.substr(i, n), &one);
+    if (!one) {
+      if (ok) *ok = false;
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      n = 1;
+    } else {
+      out += u;
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string show(std::string_view sjis) {
+  std::string out;
+  for (size_t i = 0; i < sjis.size();) {
+    size_t n = pc98::is_lead(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    bool ok = false;
+    std::string u = pc98::to_utf8(sjis.substr(i, n), &ok);
+    if (ok && !(n == 1 && static_cast<unsigned char>(sjis[i]) < 0x20)) {
+      out += u;
+    } else {
+      out += "\\x" + hex(static_cast<unsigned char>(sjis[i])).substr(2);
+      n = 1;
+    }
+    i += n;
+  }
+  return out;
+}
+
+ReadResult read_dat(std::string_view bytes) {
+  ReadResult r;
+  std::vector<Line> lines = split_lines(bytes, r.faults);
+  // One conversion of the whole file tells whether any line holds an unassigned code.
+  bool converts = false;
+  pc98::to_utf8(bytes, &converts);
+  for (const Line& l : lines) check_line(l, converts, r.faults, r.notes);
+  for (int i = 0; i < 2 && i < static_cast<int>(lines.size()); ++i) r.data.title[i] = lines[i].text;
+
+  if (lines.size() < static_cast<size_t>(kHeaderLines)) {
+    r.faults.push_back(
+        {static_cast<int>(lines.size()) + 1,
+         "the file ends inside the header, which has " + std::to_string(kHeaderLines) + " lines"});
+  }
+  int header_end = read_header(lines, r);
+  r.header_ok = header_end > 0;
+  // After a header that ends on the wrong line, the records are read where they begin, so that
+  // one fault is reported once.
+  size_t first = r.header_ok ? static_cast<size_t>(header_end) : static_cast<size_t>(kHeaderLines);
+  if (r.header_ok && first <= lines.size()) check_items(lines, first, r);
+  std::stable_sort(r.faults.begin(), r.faults.end(),
+                   [](const Fault& a, const Fault& b) { return a.line < b.line; });
+  std::stable_sort(r.notes.begin(), r.notes.end(),
+                   [](const Fault& a, const Fault& b) { return a.line < b.line; });
+  return r;
+}
+
+}  // namespace dat

@@ -1,0 +1,108 @@
+// The chronology data file of the program and its readable source: reading and checking the
+// Shift-JIS file, writing it, and the tab-separated source a teacher edits in a spreadsheet.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dat {
+
+// What the program expects of the file.
+inline constexpr int kItems = 257;        // it always reads this many records
+inline constexpr int kHeaderLines = 17;   // it skips this many lines before the first record
+inline constexpr int kFirstListLine = 3;  // the era count stands here
+inline constexpr int kMaxLine = 126;      // its line buffer holds 127 bytes with the NUL
+inline constexpr int kMaxEras = 11;       // rows of the era list above the legend of the menu
+inline constexpr int kMaxEraName = 8;     // 4 full-width characters fill a 70-pixel row
+inline constexpr int kMaxLevelName = 19;
+inline constexpr int kMaxLists = 22;  // its tables hold this many eras and levels
+inline constexpr int kLevels = 3;     // the three steps of the importance range
+inline constexpr int kLevelItems[kLevels] = {83, 107, 67};  // "最重要 83", "トップ190", "完璧の257"
+inline constexpr int kMaxYear = 4;
+inline constexpr int kMaxEvent = 32;  // 16 full-width characters: the event cell and table
+inline constexpr int kMaxQuestion = 99;
+inline constexpr int kMaxAnswer = 32;  // a row of the choice box
+inline constexpr int kWrong = 4;
+inline constexpr int kMaxGroupLine = 119;
+
+// A diagnostic at a line of the file (or a row of the source). Messages are UTF-8.
+struct Fault {
+  int line = 0;
+  std::string message;
+  int ref = 0;  // another line the message points to, shown after it
+};
+
+// An era or level name (Shift-JIS) and the header line it stands on.
+struct Name {
+  std::string text;
+  int line = 0;  // 0 = placed by the standard layout
+  int src = 0;   // row of the source it came from
+};
+
+// One four-line record. Texts are Shift-JIS; era and level are kept as written so that a
+// faulty file can be dumped as it is.
+struct Item {
+  std::string era, level, note;    // line 1: the two numbers and what follows them
+  std::string year, event;         // line 2
+  std::string question, answer;    // line 3
+  std::vector<std::string> wrong;  // line 4
+  int line = 0;                    // first line of the record in the file
+  int src = 0;                     // row of the source
+};
+
+struct Chronology {
+  std::string title[2];
+  std::vector<Name> eras, levels;
+  int era_count_line = 0, level_count_line = 0;  // 0 = standard layout
+  std::string era_note, level_note;              // ignored text after the last name of a list
+  int title_src[2] = {0, 0};
+  int era_count_src = 0, level_count_src = 0;
+  std::vector<Item> items;
+};
+
+struct Counts {
+  std::vector<int> per_level, per_era;
+  std::vector<int> first_year, last_year;  // per era, -1 when the era has no item
+};
+
+struct ReadResult {
+  Chronology data;
+  std::vector<Fault> faults;  // the file breaks the format or a limit
+  std::vector<Fault> notes;   // worth a look, but the program reads the file as meant
+  Counts counts;
+  bool header_ok = false;  // eras and levels could be read
+};
+
+// Reads and checks a data file held in memory.
+ReadResult read_dat(std::string_view bytes);
+
+// Fills the header line numbers of the standard layout when none are given. It fills lines 3
+// to 17: one word to a line while that fits; else the level count joins the first level name,
+// then the era count the first era name, then names share lines as far as the line length
+// allows. Spare lines stand empty between the two lists. Returns false when nothing fits.
+bool lay_out(Chronology& c);
+// True when the header lines of c are those of the standard layout.
+bool standard_layout(const Chronology& c);
+
+// Writes the file (CR LF, Shift-JIS as held). line_src, when given, receives for each line
+// (index = line number) the source row it came from.
+std::string write_dat(const Chronology& c, std::vector<int>* line_src = nullptr);
+
+// The readable source: UTF-8, tab-separated.
+struct TsvResult {
+  Chronology data;
+  std::vector<Fault> faults;  // lines are rows of the source
+  int last_row = 0;
+};
+TsvResult read_tsv(std::string_view text);
+// Writes the source; bytes that are not Shift-JIS become U+FFFD.
+std::string write_tsv(const Chronology& c);
+
+// Text for messages: UTF-8 of a Shift-JIS string, with bytes that do not convert as \xNN.
+std::string show(std::string_view sjis);
+// The UTF-8 of a Shift-JIS string with bytes that do not convert replaced by U+FFFD; ok tells
+// whether all converted.
+std::string utf8_of(std::string_view sjis, bool* ok);
+
+}  // namespace dat

@@ -1,0 +1,218 @@
+// koyomi-dat: builds, checks and dumps chronology data files.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "chronology.h"
+
+namespace {
+
+const char kHelp[] = R"(usage: koyomi-dat check FILE
+       koyomi-dat build TSV DAT
+       koyomi-dat dump DAT [TSV]
+
+check   reads a chronology data file as the program does and reports every fault as
+        FILE:LINE: message (exit 1 on any fault), notes as FILE:LINE: note: message, and
+        prints the number of items per importance level and per era.
+build   turns the readable source TSV into the Shift-JIS data file DAT. A source that would
+        make a faulty file is refused with ROW: message, and DAT is left as it was.
+dump    turns a data file back into the source form, on stdout or into TSV. It says which
+        lines a build of that source would write otherwise.
+
+The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
+  first row   the column names:
+              era level year event question answer wrong1 wrong2 wrong3 wrong4 note
+  #title      two rows: the text of the file's lines 1 and 2 (free text)
+  #era        one row per era, in order: the era's name (at most 4 full-width characters)
+  #level      one row per importance level, the most important first (three levels)
+  item rows   one per item, in time order: the era (its name, or its number from 0), the
+              level (name or number), the year (digits), the event, the word-group question,
+              its answer, four wrong answers and an optional note. No cell holds a
+              half-width space, except the note.
+  Empty rows are skipped. The header of the data file is laid out by the tool; to place the
+  words on given lines, give the line number in the third cell of every #era and #level
+  row and add #eras and #levels rows whose third cell is the line of the count. The fourth
+  cell of the last #era or #level row is a note written after the last name.
+  An item's note follows the era and level numbers on the first line of its record.
+
+Limits checked: a 17-line header, at most 11 eras, 3 levels with 83, 107 and 67 items,
+257 items in time order, years of 1 to 4 digits, events and answers of at most 32 bytes
+(16 full-width characters), questions of at most 99 bytes, four different wrong answers
+on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
+)";
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// Writes through a temporary file, so that a failed write leaves the old file.
+bool write_file(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
+}
+
+void report(const std::string& where, const dat::Fault& f, const char* kind, const char* ref) {
+  std::cerr << where << ':' << f.line << ": " << kind << f.message;
+  if (f.ref) std::cerr << " (" << ref << ' ' << f.ref << ')';
+  std::cerr << '\n';
+}
+
+void print_counts(const std::string& file, const dat::ReadResult& r) {
+  const dat::Chronology& c = r.data;
+  std::cout << file << ": " << c.items.size() << " items, " << c.eras.size() << " eras, "
+            << c.levels.size() << " levels\n";
+  for (size_t i = 0; i < r.counts.per_level.size(); ++i)
+    std::cout << "  level " << i << ' ' << dat::show(c.levels[i].text) << ": "
+              << r.counts.per_level[i] << '\n';
+  for (size_t i = 0; i < r.counts.per_era.size(); ++i) {
+    std::cout << "  era " << i << ' ' << dat::show(c.eras[i].text) << ": " << r.counts.per_era[i];
+    if (r.counts.first_year[i] >= 0)
+      std::cout << " (" << r.counts.first_year[i] << "-" << r.counts.last_year[i] << ')';
+    std::cout << '\n';
+  }
+}
+
+int check(const std::string& file) {
+  std::string bytes;
+  if (!read_file(file, bytes)) {
+    std::cerr << file << ": cannot be read\n";
+    return 1;
+  }
+  dat::ReadResult r = dat::read_dat(bytes);
+  for (const auto& f : r.faults) report(file, f, "", "line");
+  for (const auto& n : r.notes) report(file, n, "note: ", "line");
+  if (r.header_ok) print_counts(file, r);
+  if (!r.faults.empty()) {
+    std::cerr << file << ": " << r.faults.size()
+              << (r.faults.size() == 1 ? " fault\n" : " faults\n");
+    return 1;
+  }
+  return 0;
+}
+
+int build(const std::string& tsv, const std::string& out) {
+  std::string text;
+  if (!read_file(tsv, text)) {
+    std::cerr << tsv << ": cannot be read\n";
+    return 1;
+  }
+  dat::TsvResult t = dat::read_tsv(text);
+  if (!t.faults.empty()) {
+    for (const auto& f : t.faults) report(tsv, f, "", "row");
+    return 1;
+  }
+  std::vector<int> src;
+  std::string bytes = dat::write_dat(t.data, &src);
+  dat::ReadResult r = dat::read_dat(bytes);
+  auto row_of = [&](int line) {
+    return line > 0 && static_cast<size_t>(line) < src.size() && src[line] ? src[line] : t.last_row;
+  };
+  auto in_rows = [&](dat::Fault f) {
+    f.message += " (data file line " + std::to_string(f.line) + ")";
+    f.line = row_of(f.line);
+    if (f.ref) f.ref = row_of(f.ref);
+    return f;
+  };
+  for (const auto& f : r.faults) report(tsv, in_rows(f), "", "row");
+  for (const auto& n : r.notes) report(tsv, in_rows(n), "note: ", "row");
+  if (!r.faults.empty()) {
+    std::cerr << tsv << ": not built: " << r.faults.size()
+              << (r.faults.size() == 1 ? " fault\n" : " faults\n");
+    return 1;
+  }
+  if (!write_file(out, bytes)) {
+    std::cerr << out << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Lines of a file with their line ends, for comparing a rebuilt file with the original.
+std::vector<std::string> raw_lines(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < s.size()) {
+    size_t lf = s.find('\n', start);
+    size_t end = lf == std::string::npos ? s.size() : lf + 1;
+    out.push_back(s.substr(start, end - start));
+    start = end;
+  }
+  return out;
+}
+
+int dump(const std::string& file, const char* tsv) {
+  std::string bytes;
+  if (!read_file(file, bytes)) {
+    std::cerr << file << ": cannot be read\n";
+    return 1;
+  }
+  dat::ReadResult r = dat::read_dat(bytes);
+  if (!r.header_ok) {
+    for (const auto& f : r.faults) report(file, f, "", "line");
+    std::cerr << file << ": the era and level lists cannot be read; nothing dumped\n";
+    return 1;
+  }
+  std::string text = dat::write_tsv(r.data);
+
+  // Say what a build of this source would not give back as it was.
+  dat::TsvResult back = dat::read_tsv(text);
+  if (!back.faults.empty()) {
+    std::cerr << file << ": the source form cannot be built as it stands:\n";
+    for (const auto& f : back.faults) report("  row", f, "", "row");
+  } else {
+    std::vector<std::string> a = raw_lines(bytes), b = raw_lines(dat::write_dat(back.data));
+    size_t shown = 0, differ = 0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+      if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
+      ++differ;
+      if (shown++ < 10)
+        std::cerr << file << ':' << i + 1 << ": not kept as it is: a build writes this line "
+                  << (i < b.size() ? (i < a.size() ? "otherwise" : "in addition") : "not at all")
+                  << '\n';
+    }
+    if (differ > shown) std::cerr << file << ": and " << differ - shown << " more lines\n";
+  }
+
+  if (!tsv) {
+    std::cout << text;
+    return std::cout.good() ? 0 : 1;
+  }
+  if (!write_file(tsv, text)) {
+    std::cerr << tsv << ": cannot be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto is = [&](int i, const char* s) { return i < argc && std::strcmp(argv[i], s) == 0; };
+  if (argc < 2 || is(1, "--help") || is(1, "-h") || is(1, "help")) {
+    (argc < 2 ? std::cerr : std::cout) << kHelp;
+    return argc < 2 ? 2 : 0;
+  }
+  if (is(1, "check") && argc == 3) return check(argv[2]);
+  if (is(1, "build") && argc == 4) return build(argv[2], argv[3]);
+  if (is(1, "dump") && (argc == 3 || argc == 4))
+    return dump(argv[2], argc == 4 ? argv[3] : nullptr);
+  std::cerr << kHelp;
+  return 2;
+}
