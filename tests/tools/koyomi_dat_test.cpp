@@ -1,0 +1,441 @@
+// koyomi-dat run as a subprocess on small files in a temporary directory, and the shipped
+// chronology.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pc98/sjis.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string sj(const char* utf8) { return pc98::to_sjis(utf8); }
+
+struct Result {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+class Tool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "koyomi-dat-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path path(const std::string& name) const { return dir_ / name; }
+
+  // Runs the tool once for each argument list, all at the same time, each with its output in
+  // a file of its own.
+  std::vector<Result> run_all(const std::vector<std::string>& args) const {
+    std::vector<pid_t> pids;
+    for (size_t i = 0; i < args.size(); ++i) {
+      std::string cmd = std::string("'") + KOYOMI_DAT_BIN + "' " + args[i] + " > '" +
+                        path("out" + std::to_string(i)).string() + "' 2>&1";
+      const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
+      pid_t pid = -1;
+      if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        pid = -1;
+      pids.push_back(pid);
+    }
+    std::vector<Result> results(args.size());
+    for (size_t i = 0; i < args.size(); ++i) {
+      int status = 0;
+      if (pids[i] > 0 && waitpid(pids[i], &status, 0) == pids[i] && WIFEXITED(status))
+        results[i].code = WEXITSTATUS(status);
+      results[i].out = read(path("out" + std::to_string(i)));
+    }
+    return results;
+  }
+
+  Result run(const std::string& args) const { return run_all({args})[0]; }
+
+  Result check(const std::string& bytes) const {
+    write(path("t.dat"), bytes);
+    return run("check '" + path("t.dat").string() + "'");
+  }
+
+  fs::path dir_;
+};
+
+// A valid file of 257 items: ten eras one to a line (count on line 3, names on 4 to 13), the
+// level count on line 14 and three level names on 15 to 17. Item i stands on lines 18 + 4i to
+// 21 + 4i.
+std::vector<std::string> valid_lines() {
+  std::vector<std::string> l = {"test chronology", sj("テスト用の年表"), "10"};
+  for (int e = 0; e < 10; ++e) l.push_back(sj("時代") + std::to_string(e));
+  l.push_back("3");
+  l.push_back(sj("最重要"));
+  l.push_back(sj("重要"));
+  l.push_back(sj("標準"));
+  for (int i = 0; i < 257; ++i) {
+    int level = i < 83 ? 0 : i < 190 ? 1 : 2;
+    std::string n = std::to_string(i);
+    l.push_back(std::to_string(i * 10 / 257) + " " + std::to_string(level));
+    l.push_back(std::to_string(100 + i) + " " + sj("出来事") + n);
+    l.push_back(sj("問") + n + sj("の答えは何か。") + " A" + n);
+    l.push_back("W" + n + "a W" + n + "b W" + n + "c W" + n + "d");
+  }
+  return l;
+}
+
+constexpr int item_line(int item, int k) { return 18 + 4 * item + k; }  // k = 0 to 3
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// Fault lines of a check run: "FILE:LINE: message", notes left out.
+std::vector<std::string> faults(const Result& r, const std::string& file) {
+  std::vector<std::string> out;
+  std::istringstream in(r.out);
+  std::string line;
+  const std::regex fault("^" +
+                         std::regex_replace(file, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                         R"(:\d+: (?!note: ).*)");
+  while (std::getline(in, line))
+    if (std::regex_match(line, fault)) out.push_back(line);
+  return out;
+}
+
+TEST_F(Tool, ValidFixturePasses) {
+  Result r = check(join(valid_lines()));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(faults(r, path("t.dat").string()).empty()) << r.out;
+  EXPECT_NE(r.out.find("257 items, 10 eras, 3 levels"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("era 9 時代9: 25 (332-356)"), std::string::npos) << r.out;
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(std::vector<std::string>&)> mutate;
+  int line;
+  const char* message;  // part of the one fault expected at that line
+};
+
+const BrokenCase kBroken[] = {
+    {"header of 16 lines, two era names on one line",
+     [](auto& l) {
+       l[3] += " " + l[4];
+       l.erase(l.begin() + 4);
+     },
+     16, "the header ends on line 16"},
+    {"header of 16 lines, one title line", [](auto& l) { l.erase(l.begin() + 1); }, 3,
+     "the era count is read from line 3"},
+    {"header of 18 lines", [](auto& l) { l.insert(l.begin() + 13, ""); }, 18,
+     "the header ends on line 18"},
+    {"level count on the line of the last era name",
+     [](auto& l) {
+       l[12] += " " + l[13];  // the last era name and the level count
+       l.erase(l.begin() + 13);
+       l.insert(l.begin() + 13, "");
+     },
+     15, "level count"},
+    {"twelve eras",
+     [](auto& l) {
+       l[2] = "12 " + l[3];
+       l[3] = sj("時代Ａ");
+       l[4] = sj("時代Ｂ") + " " + l[4];
+     },
+     3, "12 eras; 1 to 11"},
+    {"era name of 9 bytes", [](auto& l) { l[5] = sj("安土桃山") + "X"; }, 6, "era name"},
+    {"word group of three words", [](auto& l) { l[item_line(10, 3) - 1] = "Wa Wb Wc"; },
+     item_line(10, 3), "word group of 3 words"},
+    {"word group of five words", [](auto& l) { l[item_line(10, 3) - 1] += " We"; },
+     item_line(10, 3), "word group of 5 words"},
+    {"over-long event",
+     [](auto& l) { l[item_line(5, 1) - 1] = "105 " + sj("一二三四五六七八九十一二三四五六七"); },
+     item_line(5, 1), "is 34 bytes; at most 32"},
+    {"event missing", [](auto& l) { l[item_line(5, 1) - 1] = "105"; }, item_line(5, 1),
+     "event missing"},
+    {"space inside the event",
+     [](auto& l) { l[item_line(5, 1) - 1] = "105 " + sj("大化の") + " " + sj("改新"); },
+     item_line(5, 1), "half-width space inside the event"},
+    {"space inside the question",
+     [](auto& l) { l[item_line(7, 2) - 1] = sj("問") + " 7" + sj("の答えは何か。") + " A7"; },
+     item_line(7, 2), "half-width space inside the question"},
+    {"question of 100 bytes",
+     [](auto& l) { l[item_line(7, 2) - 1] = std::string(100, 'q') + " A7"; }, item_line(7, 2),
+     "question is 100 bytes"},
+    {"answer of 33 bytes", [](auto& l) { l[item_line(7, 2) - 1] = "Q7 " + std::string(33, 'a'); },
+     item_line(7, 2), "is 33 bytes; at most 32"},
+    {"line of 132 bytes",
+     [](auto& l) { l[item_line(7, 2) - 1] = std::string(99, 'q') + " " + std::string(32, 'a'); },
+     item_line(7, 2), "line is 132 bytes; at most 126"},
+    {"word group line of 123 bytes",
+     [](auto& l) {
+       l[item_line(8, 3) - 1] = std::string(30, 'a') + " " + std::string(30, 'b') + " " +
+                                std::string(30, 'c') + " " + std::string(30, 'd');
+     },
+     item_line(8, 3), "word group line is 123 bytes; at most 119"},
+    {"wrong answer of 33 bytes",
+     [](auto& l) { l[item_line(8, 3) - 1] = std::string(33, 'a') + " Wb Wc Wd"; }, item_line(8, 3),
+     "is 33 bytes; at most 32"},
+    {"wrong answer that is the answer", [](auto& l) { l[item_line(9, 3) - 1] = "W1 A9 W3 W4"; },
+     item_line(9, 3), "is the right answer"},
+    {"wrong answer twice", [](auto& l) { l[item_line(9, 3) - 1] = "W1 W2 W1 W4"; }, item_line(9, 3),
+     "stands twice"},
+    {"event of an earlier item again",
+     [](auto& l) { l[item_line(12, 1) - 1] = "112 " + sj("出来事") + "3"; }, item_line(12, 1),
+     "stands twice (line 31)"},
+    {"non-Shift-JIS byte", [](auto& l) { l[item_line(3, 1) - 1] = "103 " + sj("出来") + "\xFF"; },
+     item_line(3, 1), "byte 0xFF is not Shift-JIS"},
+    {"lead byte without trail byte", [](auto& l) { l[item_line(3, 1) - 1] = "103 ABC\x88"; },
+     item_line(3, 1), "byte 0x88 is not Shift-JIS"},
+    {"unassigned double-byte code", [](auto& l) { l[item_line(3, 1) - 1] = "103 AB\x85\x40"; },
+     item_line(3, 1), "byte pair 0x85 0x40 is no Shift-JIS (CP932) character"},
+    {"tab between words", [](auto& l) { l[item_line(4, 3) - 1] = "Wa\tWb Wc Wd"; }, item_line(4, 3),
+     "tab character"},
+    {"control character", [](auto& l) { l[0] += "\x1B"; }, 1, "control character 0x1B"},
+    {"year with a leading zero", [](auto& l) { l[item_line(6, 1) - 1] = "0106 E106"; },
+     item_line(6, 1), "year"},
+    {"year of five digits", [](auto& l) { l[item_line(256, 1) - 1] = "10356 E"; },
+     item_line(256, 1), "not 1 to 4 digits"},
+    {"year that goes back", [](auto& l) { l[item_line(20, 1) - 1] = "99 E20"; }, item_line(20, 1),
+     "is before the year 119 above it"},
+    {"era index that goes back", [](auto& l) { l[item_line(60, 0) - 1] = "1 0"; }, item_line(60, 0),
+     "era index goes back from 2 to 1"},
+    {"era index out of range", [](auto& l) { l[item_line(256, 0) - 1] = "10 2"; },
+     item_line(256, 0), "era index 10 is out of range"},
+    {"level out of range", [](auto& l) { l[item_line(256, 0) - 1] = "9 3"; }, item_line(256, 0),
+     "importance level 3 is out of range"},
+    {"level count that breaks the menu's promise", [](auto& l) { l[item_line(0, 0) - 1] = "0 1"; },
+     14, "the levels have 82, 108, 67 items"},
+    {"256 items", [](auto& l) { l.resize(l.size() - 4); }, item_line(256, 0),
+     "256 items; the program always reads 257 items"},
+    {"258 items",
+     [](auto& l) {
+       for (const char* s : {"9 2", "400 E", "Q A", "a b c d"}) l.push_back(s);
+     },
+     item_line(257, 0), "258 items; the program always reads 257 items"},
+    {"incomplete last record", [](auto& l) { l.pop_back(); }, item_line(256, 2),
+     "only 3 of its four lines"},
+};
+
+TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
+  std::vector<std::string> args;
+  for (size_t i = 0; i < std::size(kBroken); ++i) {
+    std::vector<std::string> lines = valid_lines();
+    kBroken[i].mutate(lines);
+    write(path("t" + std::to_string(i) + ".dat"), join(lines));
+    args.push_back("check '" + path("t" + std::to_string(i) + ".dat").string() + "'");
+  }
+  std::vector<Result> results = run_all(args);
+  for (size_t i = 0; i < std::size(kBroken); ++i) {
+    const BrokenCase& c = kBroken[i];
+    SCOPED_TRACE(c.name);
+    const Result& r = results[i];
+    const std::string file = path("t" + std::to_string(i) + ".dat").string();
+    EXPECT_EQ(r.code, 1);
+    std::vector<std::string> f = faults(r, file);
+    ASSERT_EQ(f.size(), 1u) << r.out;
+    EXPECT_EQ(f[0].rfind(file + ":" + std::to_string(c.line) + ": ", 0), 0u) << f[0];
+    EXPECT_NE(f[0].find(c.message), std::string::npos) << f[0];
+  }
+}
+
+TEST_F(Tool, LineEndsMustBeCrLf) {
+  const std::string file = path("t.dat").string();
+  std::string lf = join(valid_lines());
+  size_t pos = 0;
+  for (int i = 0; i < 29; ++i) pos = lf.find("\r\n", pos) + 2;
+  lf.erase(lf.find("\r\n", pos), 1);  // line 30 ends in LF alone
+  Result r = check(lf);
+  ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
+  EXPECT_NE(r.out.find(file + ":30: line ends in LF without CR"), std::string::npos) << r.out;
+
+  std::string open_end = join(valid_lines());
+  open_end.resize(open_end.size() - 2);
+  r = check(open_end);
+  ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
+  EXPECT_NE(r.out.find(file + ":1045: the last line has no line end"), std::string::npos) << r.out;
+}
+
+TEST_F(Tool, CommentsWhereTheProgramIgnoresTextPass) {
+  std::vector<std::string> l = valid_lines();
+  l[0] = "  free   title  ";
+  l[12] += " " + sj("注記");                   // after the last era name
+  l[16] += " " + sj("注記");                   // after the last level name
+  l[item_line(4, 0) - 1] += " " + sj("メモ");  // after era and level
+  Result r = check(join(l));
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST_F(Tool, HeaderMayCarryTheListsOnOneLine) {
+  std::vector<std::string> l = valid_lines();
+  std::string eras = "10";
+  for (int e = 0; e < 10; ++e) eras += " " + l[3 + e];
+  std::vector<std::string> header = {l[0], l[1], eras};
+  header.resize(16);
+  header.push_back("3 " + l[14] + " " + l[15] + " " + l[16]);
+  l.erase(l.begin(), l.begin() + 17);
+  l.insert(l.begin(), header.begin(), header.end());
+  Result r = check(join(l));
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST_F(Tool, DumpThenBuildGivesTheFileBack) {
+  // A header laid out otherwise than the tool lays it out, with notes, so that the source has
+  // to keep the header lines.
+  std::vector<std::string> l = valid_lines();
+  std::string eras = "10";
+  for (int e = 0; e < 10; ++e) eras += " " + l[3 + e];
+  std::vector<std::string> header = {l[0], "  " + l[1], eras + " " + sj("注記"), "", "3"};
+  header.resize(15);
+  header.push_back(l[14] + " " + l[15]);
+  header.push_back(l[16] + " trailing note");
+  l.erase(l.begin(), l.begin() + 17);
+  l.insert(l.begin(), header.begin(), header.end());
+  l[item_line(4, 0) - 1] += " " + sj("メモ");
+  l[item_line(5, 1) - 1] = "105 \"" + sj("引用") + "\"";
+  const std::string original = join(l);
+  write(path("a.dat"), original);
+
+  Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
+  ASSERT_EQ(d.code, 0) << d.out;
+  EXPECT_EQ(d.out, "");  // nothing lost
+  Result b = run("build '" + path("a.tsv").string() + "' '" + path("b.dat").string() + "'");
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_TRUE(read(path("b.dat")) == original);
+
+  // The same through stdout.
+  Result s = run("dump '" + path("a.dat").string() + "'");
+  EXPECT_TRUE(s.out == read(path("a.tsv")));
+}
+
+TEST_F(Tool, DumpSaysWhatTheSourceDoesNotKeep) {
+  std::vector<std::string> l = valid_lines();
+  l[item_line(2, 3) - 1] = "W2a  W2b W2c W2d";  // two spaces: legal, but built back with one
+  write(path("a.dat"), join(l));
+  Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
+  EXPECT_EQ(d.code, 0);
+  EXPECT_NE(d.out.find(path("a.dat").string() + ":" + std::to_string(item_line(2, 3)) +
+                       ": not kept as it is"),
+            std::string::npos)
+      << d.out;
+}
+
+// A small source: three eras, three levels, and the rows that a case changes.
+std::string small_tsv(const std::string& extra_row) {
+  return "era\tlevel\tyear\tevent\tquestion\tanswer\twrong1\twrong2\twrong3\twrong4\tnote\n"
+         "#title\tT\n#title\t\n#era\t古代\n#era\t中世\n#era\t近世\n"
+         "#level\t最重要\n#level\t重要\n#level\t標準\n" +
+         extra_row;
+}
+
+TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    std::string row;
+    int at_row;
+    const char* message;
+  } cases[] = {
+      {"unknown era", "中古\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
+       "unknown era"},
+      {"character Shift-JIS lacks", "古代\t最重要\t645\t乙巳の変😀\t誰か。\t中臣鎌足\ta\tb\tc\td\n",
+       10, "column event has"},
+      {"space inside an event", "古代\t最重要\t645\t乙巳 の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
+       "half-width space inside the event"},
+      {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
+       "word group of 3 words"},
+      {"unknown marker", "#eraa\t古代\n", 10, "unknown marker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(path("s.tsv"), small_tsv(c.row));
+    write(path("s.dat"), "old");
+    Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(path("s.tsv").string() + ":" + std::to_string(c.at_row) + ": "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_EQ(read(path("s.dat")), "old");
+  }
+}
+
+TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {
+  write(path("s.tsv"), "#title\tT\n");
+  Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(":1: the first row must name the columns"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(path("s.dat")));
+}
+
+TEST_F(Tool, BuildReadsWhatASpreadsheetWrites) {
+  // Byte order mark, CR LF rows, quoted cells, eras and levels by number, empty rows.
+  std::vector<std::string> l = valid_lines();
+  std::string tsv =
+      "\xEF\xBB\xBF"
+      "era\tlevel\tyear\tevent\tquestion\tanswer\twrong1\twrong2\twrong3\twrong4\r\n"
+      "#title\t\"test chronology\"\r\n#title\tテスト用の年表\r\n\r\n";
+  for (int e = 0; e < 10; ++e) tsv += "#era\t時代" + std::to_string(e) + "\r\n";
+  tsv += "#level\t最重要\r\n#level\t重要\r\n#level\t標準\r\n\t\t\r\n";
+  for (int i = 0; i < 257; ++i) {
+    std::string n = std::to_string(i);
+    int level = i < 83 ? 0 : i < 190 ? 1 : 2;
+    tsv += std::to_string(i * 10 / 257) + "\t" + std::to_string(level) + "\t" +
+           std::to_string(100 + i) + "\t出来事" + n + "\t問" + n + "の答えは何か。\tA" + n + "\tW" +
+           n + "a\tW" + n + "b\tW" + n + "c\tW" + n + "d\r\n";
+  }
+  write(path("s.tsv"), tsv);
+  Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(read(path("s.dat")) == join(l));
+}
+
+// The shipped chronology.
+
+TEST_F(Tool, ShippedChronologyPasses) {
+  const std::string file = std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat";
+  Result r = run("check '" + file + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("note:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("257 items"), std::string::npos) << r.out;
+  const std::regex level(R"(level (\d) \S+: (\d+))");
+  std::vector<int> counts;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), level), end; it != end; ++it)
+    counts.push_back(std::stoi((*it)[2]));
+  EXPECT_EQ(counts, (std::vector<int>{83, 107, 67})) << r.out;
+}
+
+TEST_F(Tool, BuiltChronologyEqualsTheCommittedOne) {
+  const std::string committed = read(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+  ASSERT_FALSE(committed.empty());
+  EXPECT_TRUE(read(std::string(KOYOMI_BINARY_DIR) + "/share/jnenpyo.dat") == committed);
+}
+
+TEST_F(Tool, ShippedChronologyDumpsToItsSource) {
+  Result d = run("dump '" + std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat'");
+  EXPECT_EQ(d.code, 0);
+  EXPECT_TRUE(d.out == read(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.tsv"))
+      << d.out.substr(0, 2000);
+}
+
+}  // namespace
