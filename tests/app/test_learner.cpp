@@ -314,4 +314,99 @@ INSTANTIATE_TEST_SUITE_P(Input, NoDisplay,
                          ::testing::Values(DisplayCase{"OneKey", "x"}, DisplayCase{"InputClosed", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- exam and practice sets
+
+struct SetCase {
+  const char* name;
+  int siken_mode;
+  std::vector<std::vector<bool>> sets;  // per set, per question: right at the first try
+  bool esc_at_first;                    // ESC at the first question instead
+  std::vector<int> fills;               // the chart cells afterwards, by question
+  std::vector<const char*> counts;      // the result file's lines of the set's items; empty: unchanged
+};
+
+class Sets : public ::testing::TestWithParam<SetCase> {};
+
+// An era with a few most important items, so that one set holds them all; its level-0 items.
+std::pair<int, std::vector<int>> small_era() {
+  const learner::Chronology& data = learner::chronology();
+  for (int e = 0; e < data.eras; ++e) {
+    std::vector<int> items;
+    for (size_t i = 0; i < data.era.size(); ++i)
+      if (data.era[i] == e && data.level[i] == 0) items.push_back(static_cast<int>(i));
+    if (items.size() >= 2 && items.size() <= 10) return {e, items};
+  }
+  return {-1, {}};
+}
+
+TEST_P(Sets, RecordOnlyWhatAnExamAsked) {
+  const SetCase& c = GetParam();
+  auto [era, items] = small_era();
+  ASSERT_GE(era, 0) << "an era with 2 to 10 most important items";
+  const auto& year = learner::chronology().year;
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("arabc.rec", counts_lf("0 0"));
+  s.write("jnp.sys", std::to_string(c.siken_mode) + " 0 0 0 0 0 0 0");
+
+  // The record; the era alone; 進行.
+  std::string script = "key RETURN\n" + command(2) + "key";
+  for (int k = 0; k < era; ++k) script += " DOWN";
+  script += " SPACE RETURN\n" + command(0);
+  if (c.esc_at_first) script += "key ESC\n";
+  // A practice set walks the selection twice when it is short, so it asks each item twice.
+  std::vector<int> questions = items;
+  if (c.siken_mode == 0)
+    for (size_t q = 0; q < items.size() && questions.size() < 10; ++q) questions.push_back(items[q]);
+  for (size_t set = 0; set < c.sets.size(); ++set) {
+    std::vector<int> missed;
+    for (size_t q = 0; q < questions.size(); ++q) {
+      int item = questions[q];
+      if (!c.sets[set][q]) {
+        script += learner::year_keys("0");  // wrong; the question is asked until it is right
+        missed.push_back(item);
+      }
+      script += learner::year_keys(year[static_cast<size_t>(item)]);
+    }
+    for (int item : missed) script += learner::year_keys(year[static_cast<size_t>(item)]);  // second pass
+    script += set + 1 < c.sets.size() ? "key RETURN\n" : "key ESC\n";  // 続ける, or ﾒﾆｭｰへ
+  }
+  script += "snap menu\n" + kEnd;
+  ASSERT_EQ(s.run(script), 0) << s.err();
+
+  Png menu = s.snap("menu");
+  ASSERT_EQ(c.fills.size(), 2u);
+  for (size_t q = 0; q < items.size(); ++q)
+    EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), q == 0 ? c.fills[0] : c.fills[1]) << "question " << q;
+  EXPECT_EQ(cells_shown(menu), static_cast<int>(items.size()));
+  EXPECT_EQ(s.texts_at(152, 140, "続ける"), static_cast<int>(c.sets.size())) << "one continue box a set";
+  if (c.counts.empty()) {
+    EXPECT_EQ(s.read("arabc.rec"), counts_lf("0 0")) << "not rewritten";
+  } else {
+    std::vector<std::string> lines(257, "0 0");
+    for (size_t q = 0; q < items.size(); ++q) lines[static_cast<size_t>(items[q])] = q == 0 ? c.counts[0] : c.counts[1];
+    EXPECT_EQ(s.read("arabc.rec"), crlf(lines));
+  }
+  EXPECT_FALSE(s.exists("brabc.rec"));
+}
+
+const std::vector<bool> kAllRight(10, true);
+std::vector<bool> first_wrong() {
+  std::vector<bool> v(10, true);
+  v[0] = false;
+  return v;
+}
+
+// Fills and counts: of the first question, then of the others.
+INSTANTIATE_TEST_SUITE_P(
+    Exam, Sets,
+    ::testing::Values(SetCase{"TwoRightSetsPass", 1, {kAllRight, kAllRight}, false, {11, 11}, {"2 2", "2 2"}},
+                      SetCase{"OneRightSetIsOneStepShort", 1, {kAllRight}, false, {10, 10}, {"1 1", "1 1"}},
+                      SetCase{"AWrongFirstTryIsAMissThoughTheSecondPassGotIt", 1, {first_wrong()}, false, {9, 10},
+                              {"1 0", "1 1"}},
+                      SetCase{"AMissThenARightSet", 1, {first_wrong(), kAllRight}, false, {10, 11}, {"2 1", "2 2"}},
+                      SetCase{"PracticeRecordsNothing", 0, {kAllRight}, false, {6, 6}, {}},
+                      SetCase{"EscAbandonsTheSetUnrecorded", 1, {}, true, {6, 6}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
