@@ -1,4 +1,5 @@
-// The typed answer of the year-entry format: up to five digits from the ten-key pad.
+// The typed answer of the year-entry format: up to five digits from the ten-key pad, shown in
+// double size while they are typed.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,14 @@ class KeyInStr {
 
   void ki_get_on_col(int colour) { on_col = static_cast<int16_t>(colour); }
   void ki_get_of_col(int colour) { off_col = static_cast<int16_t>(colour); }
-  // Reads one answer: ki_abort is 1 after ESC, else ans holds the submitted digits.
+  // Reads one answer: BS takes back a digit, DEL all of them, Return or the fifth digit submits.
+  // ki_abort is 1 after ESC (the digits erased), else ans holds the submitted digits, still
+  // shown; the caller erases them.
   void ki_getkey();
-  void ki_putans();
+  void ki_putans();  // digit ki_key appended, shown, and the bell rung
   void ki_delone();
   void ki_delall();
-  void ki_fixans();
+  void ki_fixans();  // the answer drawn once more as it is submitted
 
   static constexpr int ANS_SIZE = 127;
 
@@ -23,9 +26,12 @@ class KeyInStr {
   int16_t ki_x = 380;
   int16_t ki_y = 106;
   int16_t on_col = 0;
-  int16_t off_col = 3;
+  int16_t off_col = 3;  // must be the colour behind the answer: erasing redraws it in this colour
   const char* digit[10];
   char ans[ANS_SIZE];
   char ans_work[ANS_SIZE];
   int16_t ans_len = 0;
+
+ private:
+  void show(int colour);  // ans at (ki_x, ki_y), style 1
 };

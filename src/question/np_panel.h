@@ -8,6 +8,13 @@ class NenpyouPanel : public Panel {
  public:
   NenpyouPanel() = default;
 
+  // Chronology row i has its top at ROW_TOP + ROW_PITCH * i; event-table row r has its text at
+  // TABLE_TOP + 20 * r.
+  static constexpr int ROWS = 10;
+  static constexpr int ROW_TOP = 96;
+  static constexpr int ROW_PITCH = 24;
+  static constexpr int TABLE_TOP = 124;
+
   void p_qpal();
   void p_draw(int form);  // 0 year entry, 1 event choice, 2 word group; others draw nothing
   void p_nengou();
@@ -21,6 +28,8 @@ class NenpyouPanel : public Panel {
   void draw_jiken(int i, int colour);
   void write_jiken(int i, const char* s);
 
+  // The marks on the pointer cell. O and X also put their message in the title box; the
+  // triangle, a dash, leaves the box as it is.
   void write_O(int i);
   void write_X(int i);
   void write_sankaku(int i);
@@ -29,7 +38,8 @@ class NenpyouPanel : public Panel {
   void write_jiken_table(int r, const char* s);
   void write_jiken_table_clr(int r, const char* s);
   void draw_itimon();
-  void write_itimon(const char* s);
+  void write_itimon(const char* s);  // on the text screen, wrapped in the question box
+  // Era name, "重要度" and the stars of levels 0-2 (none for another level).
   void write_nengou_inf(int level, const char* era);
   void write_itimon_inf(int level, const char* era);
 };

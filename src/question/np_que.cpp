@@ -1,40 +1,85 @@
-// Stand-in until the question formats are built: a set is prepared and then abandoned, as if
-// ESC had been pressed at its first question, so nothing unasked is ever recorded (the
-// question screens come later).
 #include "question/np_que.h"
+
+#include "pc98/console.h"
+#include "question/np_panel.h"
+#include "ui/base.h"
+#include "ui/kgi.h"
+
+namespace {
+
+bool is_slot(int i) { return i >= 0 && i < SET_MAX; }
+
+}  // namespace
 
 QuesBase::QuesBase() {
   for (auto& r : put_row) r = 0;
 }
 
-void QuesParts::q_draw_nengou() {}
-void QuesParts::q_redraw_nengou() {}
-void QuesParts::q_unit_nengou() {
-  ques_done = 1;
-  ques_abort = 1;
+// ---- shared by the formats
+
+int QuesParts::q_level(int i) const {
+  if (!is_slot(i)) return -1;
+  int item = ques.q_item[i];
+  return item >= 0 && item < ITEM_MAX ? item_mitudo[item] : -1;
 }
-void QuesParts::q_draw_jiken() {}
-void QuesParts::q_redraw_jiken() {}
-void QuesParts::q_unit_jiken() {
-  ques_done = 1;
-  ques_abort = 1;
+
+const char* QuesParts::q_era(int i) const {
+  if (!is_slot(i)) return "";
+  int item = ques.q_item[i];
+  if (item < 0 || item >= ITEM_MAX) return "";
+  int era = item_jidai[item];
+  return era >= 0 && era < JIDAI_MAX ? lesson_name[era] : "";
 }
-void QuesParts::q_oxloop_jiken() {}
-void QuesParts::q_key_jiken() {}
-void QuesParts::q_draw_itimon() {}
-void QuesParts::q_unit_itimon() {
-  ques_done = 1;
-  ques_abort = 1;
+
+int QuesParts::q_order(int r) const { return r >= 0 && r < SEL_ORDER_MAX ? sel_order[r] : -1; }
+
+int QuesParts::q_start_row(int rows) const {
+  // The scan would hold the row to its rows only after its first look at the keys, with no
+  // tag shown until then.
+  if (sel_row >= rows) return rows > 0 ? rows - 1 : 0;
+  return sel_row < 0 ? 0 : sel_row;
 }
-void QuesParts::q_oxloop_itimon() {}
-void QuesParts::q_key_itimon() {}
+
+void QuesParts::q_right() {
+  NenpyouPanel panel;
+  panel.write_O(ques_no);
+  ques_done = 1;
+  if (sound_on == 1) PlaySound().alarm(0);
+}
+
+void QuesParts::q_wrong() {
+  NenpyouPanel panel;
+  mis_now = 1;
+  panel.write_X(ques_no);
+  if (sound_on == 1)
+    PlaySound().alarm(1);
+  else
+    pc98::con() << '\a' << std::flush;
+}
+
+// ---- the set
 
 ControlQues::ControlQues() {
   for (auto& f : first_ok) f = 0;
 }
 
+void ControlQues::cq_unit() {
+  switch (ques_form) {
+    case 0: q_unit_nengou(); break;
+    case 1: q_unit_jiken(); break;
+    case 2: q_unit_itimon(); break;
+    default:
+      // No screen to ask on: abandoned, so that nothing unasked counts as answered.
+      ques_done = 1;
+      ques_abort = 1;
+      break;
+  }
+}
+
 void ControlQues::cq_main() {
-  int n = ques.count();
+  const int n = ques.count();
+  NenpyouPanel panel;
+  KGI g;
   qm_ini(n);
   ok_count = 0;
   for (int i = 0; i < n; ++i) {
@@ -43,25 +88,65 @@ void ControlQues::cq_main() {
   }
   sel_putarr(n);
   ques_abort = 0;
-  ques_no = 0;
-  mis_now = 0;
+  panel.p_draw_nenpyou();
   switch (ques_form) {
-    case 0: q_unit_nengou(); break;
-    case 1: q_unit_jiken(); break;
-    case 2: q_unit_itimon(); break;
-    default: ques_abort = 1; break;
+    case 0: q_draw_nengou(); break;
+    case 1: q_draw_jiken(); break;
+    case 2: q_draw_itimon(); break;
+    default: break;
   }
+  for (ques_no = 0; ques_no < n; ++ques_no) {
+    panel.draw_pointer(ques_no, 12);
+    mis_now = 0;
+    cq_unit();
+    if (ques_abort != 0) break;
+    cq_chk();
+  }
+  if (ques_abort == 0) {
+    g.gpal(0, 12, 9, 2);  // the background of the second pass
+    cq_redo();
+    // Also after ESC in the second pass: the items right at the first try stay taken.
+    for (int i = 0; i < n; ++i) {
+      int item = ques.q_item[i];
+      if (first_ok[i] == 1 && item >= 0 && item < ITEM_MAX && walk.seen[item] < INT16_MAX) ++walk.seen[item];
+    }
+  }
+  g.gpal(0, 5, 5, 5);
+  pc98::clrscr();
 }
 
 void ControlQues::cq_chk() {
-  int n = ques.count();
+  const int n = ques.count();
   if (mis_now != 0) {
     qm_mark(ques_no);
-  } else if (ques_no >= 0 && ques_no < SET_MAX) {
+  } else if (is_slot(ques_no)) {
     first_ok[ques_no] = 1;
     ++ok_count;
   }
+  // Against the whole set, however far the first pass has come.
   if (n > 0) ok_rate = static_cast<int16_t>(ok_count * 100 / n);
 }
 
-void ControlQues::cq_redo() { qm_chk(ques.count()); }
+void ControlQues::cq_redo() {
+  const int n = ques.count();
+  NenpyouPanel panel;
+  qm_chk(n);
+  while (mis_left == 1) {
+    switch (ques_form) {
+      case 0: q_redraw_nengou(); break;
+      case 1: q_redraw_jiken(); break;
+      default: break;
+    }
+    for (ques_no = 0; ques_no < n; ++ques_no) {
+      if (mis[ques_no] == 1) {
+        panel.draw_pointer(ques_no, 10);
+        mis_now = 0;
+        cq_unit();
+        qm_mark(ques_no);
+      }
+      if (ques_abort == 1) break;
+    }
+    qm_chk(n);
+    if (ques_abort == 1) break;
+  }
+}
