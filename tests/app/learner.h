@@ -134,11 +134,12 @@ class Session {
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
   // The program on the headless host from the script; the exit code.
-  int run(const std::string& script) {
+  int run(const std::string& script, const std::vector<std::string>& more_options = {}) {
     write("script.txt", script);
-    code = spawn({KOYOMI_BIN, "--headless", "--script", "script.txt", "--snap-dir", "snaps", "--trace",
-                  "trace.txt", "--clock", std::to_string(kClock)},
-                 false, nullptr);
+    std::vector<std::string> args = {KOYOMI_BIN, "--headless", "--script", "script.txt", "--snap-dir", "snaps",
+                                     "--trace", "trace.txt", "--clock", std::to_string(kClock)};
+    args.insert(args.end(), more_options.begin(), more_options.end());
+    code = spawn(args, false, nullptr);
     parse_trace();
     return code;
   }

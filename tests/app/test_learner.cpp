@@ -237,6 +237,32 @@ INSTANTIATE_TEST_SUITE_P(
                       EraCase{"SpaceOnTwoRowsAndDelClears", {"SPACE", "DOWN DOWN", "SPACE", "DEL"}, {{0}, {0}, {0, 2}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the mouse on the top menu
+
+struct MouseCase {
+  const char* name;
+  std::vector<std::string> options;
+  int tag_row;  // where the cursor's tag stands after the pointer moved one button down
+};
+
+class Mouse : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(Mouse, ThePointerMovesTheCursorAndAClickChooses) {
+  const MouseCase& c = GetParam();
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  // One button down is 20 units; the click takes 終了. Without a mouse: 終了 by keys.
+  std::string script = "key RETURN\nmouse 0 25\nsnap pointed\npress L\nrelease L\n";
+  if (c.tag_row == 2) script += "key DOWN RETURN\n";
+  ASSERT_EQ(s.run(script + "snap bye\nkey RETURN\n", c.options), 0) << s.err();
+  EXPECT_EQ(headless_test::line_of(s.screen("pointed"), c.tag_row), std::string(66, ' ') + ">");
+  EXPECT_EQ(s.texts_at(130, 100, "  See You Again"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, Mouse,
+                         ::testing::Values(MouseCase{"WithAMouse", {}, 4}, MouseCase{"WithoutOne", {"--no-mouse"}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- record commands
 
 TEST(RecordCommands, ClearingEmptiesOnlyTheCurrentFormat) {
