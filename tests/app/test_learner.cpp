@@ -237,6 +237,28 @@ INSTANTIATE_TEST_SUITE_P(
                       EraCase{"SpaceOnTwoRowsAndDelClears", {"SPACE", "DOWN DOWN", "SPACE", "DEL"}, {{0}, {0}, {0, 2}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the settings boxes
+
+TEST(SettingsBoxes, AChangedSettingLooksAsIfTheRunHadStartedWithIt) {
+  // 重要度範囲, 問題ﾓｰﾄﾞ, 設問形式 and 効果音 once each, against a start with those values.
+  Session changed, started;
+  changed.write("recabc.rec", header("abc", "taro"));
+  started.write("recabc.rec", header("abc", "taro"));
+  started.write("jnp.sys", "1 0 0 1 1 0 1 0");
+  ASSERT_EQ(changed.run("key RETURN\n" + command(3) + command(4) + command(5) + command(6) + "snap menu\n" + kEnd), 0);
+  ASSERT_EQ(started.run("key RETURN\nsnap menu\n" + kEnd), 0);
+  EXPECT_EQ(changed.read("jnp.sys"), started.read("jnp.sys"));
+  Png a = changed.snap("menu"), b = started.snap("menu");
+  int differ = 0;
+  for (int y = 10; y <= 51; ++y)
+    for (int x = 20; x <= 511; ++x)
+      if (menu_index(a, x, y) != menu_index(b, x, y)) ++differ;
+  EXPECT_EQ(differ, 0) << "pixels of the title bar left over from the old labels";
+  EXPECT_EQ(changed.shown_at(446, 25, 4).back(), "音有");
+  EXPECT_EQ(changed.shown_at(372, 25, 4).back(), "試験ﾓｰﾄﾞ");
+  EXPECT_EQ(changed.shown_at(274, 25, 4).back(), "トップ190");
+}
+
 // ---- the mouse on the top menu
 
 struct MouseCase {
