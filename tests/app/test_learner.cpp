@@ -336,6 +336,9 @@ TEST(Failures, WithoutTheDataFileTheFailureBoxFollowsTheRecordDialogueAndTheFram
   EXPECT_EQ(s.texts_at(130, 110, "  いったんシステムを終了します。"), 1);
   EXPECT_EQ(s.texts_at(130, 150, "  カレントディレクトリーに存在するか。"), 1);
   EXPECT_EQ(s.texts_at(130, 275, "  何かキーを押してください。"), 1);
+  int bells = 0;
+  for (size_t i = static_cast<size_t>(box); i < s.trace.size(); ++i) bells += s.trace[i] == "bell";
+  EXPECT_EQ(bells, 1) << "the bell once, for the key";
   Png p = s.snap("fail");  // taken at the box's key wait
   EXPECT_EQ(menu_index(p, 125, 255), 9);
   EXPECT_EQ(menu_index(p, 125, 298), 12);
