@@ -257,6 +257,26 @@ TEST(SettingsBoxes, AChangedSettingLooksAsIfTheRunHadStartedWithIt) {
   EXPECT_EQ(changed.shown_at(446, 25, 4).back(), "音有");
   EXPECT_EQ(changed.shown_at(372, 25, 4).back(), "試験ﾓｰﾄﾞ");
   EXPECT_EQ(changed.shown_at(274, 25, 4).back(), "トップ190");
+  // トップ190: the important items join the chart at once.
+  const learner::Chronology& data = learner::chronology();
+  std::vector<bool> all(static_cast<size_t>(data.eras), true);
+  EXPECT_EQ(cells_shown(a), data.count(1, all));
+  EXPECT_EQ(cells_shown(b), data.count(1, all));
+}
+
+TEST(SettingsBoxes, ValuesOutsideTheirRangesShowNoLabelAndNothingIsAsked) {
+  // Format 3 and range 5 from the settings file: both boxes empty, every level in the chart,
+  // and 進行 comes straight back to the menu.
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("jnp.sys", "0 0 0 0 3 0 5 0");
+  ASSERT_EQ(s.run("key RETURN\nsnap menu\n" + command(0) + "snap back\n" + kEnd), 0) << s.err();
+  EXPECT_TRUE(s.shown_at(188, 25, 4).empty());
+  EXPECT_TRUE(s.shown_at(274, 25, 4).empty());
+  EXPECT_EQ(cells_shown(s.snap("menu")), 257);
+  EXPECT_EQ(cells_shown(s.snap("back")), 257);
+  EXPECT_EQ(s.find("text 1 "), -1) << "no question drawn";
+  EXPECT_EQ(s.read("jnp.sys"), crlf({"0", "0", "0", "0", "3", "0", "5", "0"}));
 }
 
 // ---- the mouse on the top menu
