@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pc98/headless_helpers.h"
+#include "pc98/sjis.h"
 
 namespace learner {
 
@@ -44,11 +45,12 @@ inline std::string lines_of(int n, const std::string& line) {
   return crlf(std::vector<std::string>(static_cast<size_t>(n), line));
 }
 
-// What the tests need to know of the shipped chronology: per item its era, level and year.
+// What the tests need to know of the shipped chronology: per item its era, level, year, event
+// and the answer of its word-group question (texts in UTF-8).
 struct Chronology {
   int eras = 0;
   std::vector<int> era, level;
-  std::vector<std::string> year;
+  std::vector<std::string> year, event, answer;
   int count(int max_level, const std::vector<bool>& eras_on) const {
     int n = 0;
     for (size_t i = 0; i < era.size(); ++i)
@@ -70,14 +72,17 @@ inline const Chronology& chronology() {
     std::istringstream head(lines[2]);
     head >> out.eras;
     for (size_t i = 17; i + 3 < lines.size() + 0 && out.era.size() < 257; i += 4) {
-      std::istringstream code(lines[i]), when(lines[i + 1]);
+      std::istringstream code(lines[i]), when(lines[i + 1]), ask(lines[i + 2]);
       int e = 0, l = 0;
-      std::string y;
+      std::string y, what, question, answer;
       code >> e >> l;
-      when >> y;
+      when >> y >> what;
+      ask >> question >> answer;
       out.era.push_back(e);
       out.level.push_back(l);
       out.year.push_back(y);
+      out.event.push_back(pc98::to_utf8(what));
+      out.answer.push_back(pc98::to_utf8(answer));
     }
     return out;
   }();
@@ -175,6 +180,15 @@ class Session {
     for (const Text& t : texts)
       if (t.x == x && t.y == y && (s.empty() || t.s == s)) ++n;
     return n;
+  }
+  // The rows of a choice as last written in colour 4 on the question page: column x, from y0
+  // every 20 pixels.
+  std::vector<std::string> rows(int x, int y0, int n) const {
+    std::vector<std::string> out(static_cast<size_t>(n));
+    for (const Text& t : texts)
+      if (t.page == 1 && t.x == x && t.colour == 4 && t.y >= y0 && (t.y - y0) % 20 == 0 && (t.y - y0) / 20 < n)
+        out[static_cast<size_t>((t.y - y0) / 20)] = t.s;
+    return out;
   }
   // The texts drawn at (x, y) in colour, in order.
   std::vector<std::string> shown_at(int x, int y, int colour) const {

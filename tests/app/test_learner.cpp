@@ -1,5 +1,6 @@
 // The built program as a learner uses it: start-up with and without records, the top menu's
 // picture, the era selection, the record commands, the failure box and the missing display.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -479,5 +480,60 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"PracticeRecordsNothing", 0, {kAllRight}, false, {6, 6}, {}},
                       SetCase{"EscAbandonsTheSetUnrecorded", 1, {}, true, {6, 6}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the choice formats
+
+struct ChoiceCase {
+  const char* name;
+  int format;         // 1 event choice, 2 word group
+  int x, y0;          // where the rows of the choice are written
+  bool per_question;  // the rows are shuffled anew for every question
+  const char* file;   // the format's result file
+};
+
+class Choices : public ::testing::TestWithParam<ChoiceCase> {};
+
+// The rows are in a shuffled order: a run that stops at the question tells where the right one
+// stands, and the next run, alike up to there, picks it.
+TEST_P(Choices, AnExamSetAnsweredRightIsRecordedInTheFormatsFile) {
+  const ChoiceCase& c = GetParam();
+  auto [era, items] = small_era();
+  ASSERT_GE(era, 0);
+  const learner::Chronology& data = learner::chronology();
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("jnp.sys", "1 0 0 0 " + std::to_string(c.format) + " 0 0 0");
+  std::string script = "key RETURN\n" + command(2) + "key";
+  for (int k = 0; k < era; ++k) script += " DOWN";
+  script += " SPACE RETURN\n" + command(0);
+  std::vector<std::string> rows;
+  int cursor = 0;  // the cursor stays on the row chosen last
+  for (size_t q = 0; q < items.size(); ++q) {
+    if (q == 0 || c.per_question) {
+      ASSERT_EQ(s.run(script), 3) << "stops at question " << q;
+      rows = s.rows(c.x, c.y0, 10);
+    }
+    size_t item = static_cast<size_t>(items[q]);
+    const std::string& right = c.format == 1 ? data.event[item] : data.answer[item];
+    int row = static_cast<int>(std::find(rows.begin(), rows.end(), right) - rows.begin());
+    ASSERT_LT(row, 10) << right << " is not among the rows";
+    script += "key";
+    for (; cursor < row; ++cursor) script += " DOWN";
+    for (; cursor > row; --cursor) script += " UP";
+    script += " RETURN\n";
+  }
+  ASSERT_EQ(s.run(script + "key ESC\nsnap menu\n" + kEnd), 0) << s.err();
+  Png menu = s.snap("menu");
+  for (size_t q = 0; q < items.size(); ++q) EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), 10) << q;
+  std::vector<std::string> lines(257, "0 0");
+  for (int item : items) lines[static_cast<size_t>(item)] = "1 1";
+  EXPECT_EQ(s.read(c.file), crlf(lines));
+  EXPECT_FALSE(s.exists("arabc.rec")) << "the year format's file is not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Choices,
+                         ::testing::Values(ChoiceCase{"EventChoice", 1, 368, 124, false, "brabc.rec"},
+                                           ChoiceCase{"WordGroup", 2, 371, 200, true, "crabc.rec"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
