@@ -18,9 +18,8 @@ struct Button {
 };
 
 const Button kButtons[BUTTONS] = {
-    {2, 3, " 進   行  "},        {11, 12, " 終   了  "},    {9, 5, " 時代範囲 "},
-    {9, 5, "重要度範囲 "},       {9, 5, " 問題ﾓｰﾄﾞ  "}, {9, 5, " 設問形式  "},
-    {9, 5, " 効 果 音  "},       {9, 5, " 記録消去"},
+    {2, 3, " 進   行  "},  {11, 12, " 終   了  "}, {9, 5, " 時代範囲 "},  {9, 5, "重要度範囲 "},
+    {9, 5, " 問題ﾓｰﾄﾞ  "}, {9, 5, " 設問形式  "},  {9, 5, " 効 果 音  "}, {9, 5, " 記録消去"},
 };
 
 struct Legend {
@@ -31,7 +30,7 @@ struct Legend {
 const Legend kLegend[] = {
     {280, 6, 4, " 未 答"}, {300, 11, 12, " 合 格"}, {320, 10, 4, "あと一歩"}, {340, 9, 5, " 残 念 "}};
 
-// A settings box: where its label goes and the label of each value from 0.
+// A settings box on the title bar, and where its label goes.
 struct SettingBox {
   int box_x, box_w, text_x;
 };
@@ -43,7 +42,7 @@ constexpr int SETTING_Y = 22, SETTING_H = 24, SETTING_TEXT_Y = 25;
 const char* const kFormats[] = {" 年  号", "並べかえ", "１問１答"};
 const char* const kRanges[] = {"最重要 83", "トップ190", "完璧の257"};
 const char* const kModes[] = {"練習ﾓｰﾄﾞ", "試験ﾓｰﾄﾞ"};  // by whether siken_mode is 1
-const char* const kSounds[] = {"音無", "音有"};      // by whether sound_on is nonzero
+const char* const kSounds[] = {"音無", "音有"};            // by whether sound_on is nonzero
 
 constexpr const char* kLessonHelp = "ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定";
 
