@@ -59,6 +59,11 @@ struct Shot {
     return out;
   }
   bool has(int colour, int x0, int y0, int x1, int y1) const { return colours(x0, y0, x1, y1).count(colour) > 0; }
+  // The character in column 46 of text row r, where the answer rows have their tags.
+  char tag(int r) const {
+    std::string line = row(r);
+    return line.size() > 45 ? line[45] : ' ';
+  }
   // Text row r (from 1), trailing blanks dropped.
   std::string row(int r) const {
     size_t start = 0;
@@ -144,6 +149,10 @@ class Drill : public kt::Machine {
     });
   }
   Drill& esc() { return keys({pc98::K_ESC}); }
+  // The calendar clock moved on, as a learner takes time.
+  Drill& later(int ms) {
+    return step([this, ms] { host.now += static_cast<uint64_t>(ms); });
+  }
   // A year typed on the ten-key pad, then Return.
   static std::vector<uint8_t> pad(const std::string& digits, bool enter = true) {
     static const uint8_t kp[10] = {pc98::K_KP0, pc98::K_KP1, pc98::K_KP2, pc98::K_KP3, pc98::K_KP4,

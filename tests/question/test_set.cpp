@@ -170,18 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(EachFormat, EscInTheSecondPassKeepsTheFirstPassAndRaisesItsMarks) {
   begin(format(), 3);
-  wrong().right().rights(2);
+  wrong().right().right().wrong().right();
   Shot redo;
-  snap(redo).esc();
+  snap(redo).esc();  // at question 0; question 2 is not asked
   ASSERT_TRUE(phase());
   EXPECT_EQ(redo.palette[0], level_rgb(12, 9, 2)) << "ESC came in the second pass";
+  EXPECT_EQ(redo.ques_no, 0);
   EXPECT_EQ(m->ques_abort, 1);
-  EXPECT_EQ(first_ok(), (std::vector<int>{0, 1, 1}));
-  EXPECT_EQ(m->ok_count, 2);
-  EXPECT_EQ(m->ok_rate, 66);
-  EXPECT_EQ(seen(), (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(first_ok(), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(m->ok_count, 1);
+  EXPECT_EQ(m->ok_rate, 33);
+  EXPECT_EQ(seen(), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(kt::read_file(result_file(format())), zero_counts(3)) << "not recorded";
-  EXPECT_EQ(shot().palette[0], level_rgb(5, 5, 5));
+  Shot after = shot();
+  EXPECT_EQ(after.palette[0], level_rgb(5, 5, 5));
+  EXPECT_TRUE(engine_text_cleared(after));
 }
 
 TEST_F(Drill, TheRateIsTakenAgainstTheWholeSetAndTruncated) {

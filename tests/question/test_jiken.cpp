@@ -1,0 +1,188 @@
+// The event-choice format: the table in the set's order, greyed events, the keys that choose,
+// the cursor carried from question to question, the mouse, and the second pass's table.
+#include "question/drill.h"
+
+namespace {
+
+using namespace pc98;  // key codes
+using drill::Drill;
+using drill::event;
+using drill::Mark;
+using drill::row_top;
+using drill::Shot;
+
+int table_y(int r) { return NenpyouPanel::TABLE_TOP + 20 * r; }
+
+// The table row whose text is drawn in colour (4 shown, 8 greyed) in the shot.
+bool table_ink(const Shot& s, int r, int colour) { return s.has(colour, 360, table_y(r), 620, table_y(r) + 15); }
+bool event_ink(const Shot& s, int i) { return s.has(4, 72, row_top(i) + 2, 347, row_top(i) + 20); }
+
+std::string table_text(int r, int colour, int i) {
+  return "text 1 367 " + std::to_string(table_y(r)) + " " + std::to_string(colour) + " 0 \"" + event(i) + "\"";
+}
+
+class EventChoice : public Drill {
+ protected:
+  int row_of(int q) const {
+    for (int r = 0; r < m->ques.count(); ++r)
+      if (m->sel_order[r] == q) return r;
+    return -1;
+  }
+};
+
+TEST_F(EventChoice, TheTableShowsTheSetInItsOrderAndARightChoiceIsPlacedAndGreyed) {
+  begin(1, 4);
+  Shot start, placed;
+  snap(start).right().snap(placed).rights(3).esc();
+  ASSERT_TRUE(phase());
+  for (int r = 0; r < 4; ++r) {
+    int q = start.sel_order[r];
+    EXPECT_EQ(count(table_text(r, 4, q), 0, start.trace_at), 1u) << "row " << r;
+    EXPECT_TRUE(table_ink(start, r, 4));
+  }
+  for (int r = 4; r < 10; ++r) EXPECT_FALSE(table_ink(start, r, 4) || table_ink(start, r, 8)) << "row " << r;
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(event_ink(start, i)) << "the events wait in the table";
+
+  int r0 = row_of(0);
+  EXPECT_EQ(m->put_row[0], r0);
+  EXPECT_TRUE(table_ink(placed, r0, 8));
+  EXPECT_FALSE(table_ink(placed, r0, 4)) << "greyed over";
+  EXPECT_TRUE(event_ink(placed, 0));
+  EXPECT_EQ(count("text 1 73 99 4 0 \"E0\"", start.trace_at, placed.trace_at), 1u);
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST_F(EventChoice, ChoosingAGreyedEventIsWrong) {
+  begin(1, 3);
+  right();
+  step([this] {
+    for (uint8_t k : to_row(row_of(0))) push_key(k, 0);
+  });
+  Shot wrong;
+  snap(wrong).right().rights(1).right().esc();
+  ASSERT_TRUE(phase());
+  EXPECT_EQ(wrong.ques_no, 1);
+  Mark x = mark(wrong, 1);
+  EXPECT_EQ(x.fill, 12);
+  EXPECT_TRUE(x.ink.count(13));
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 0, 1}));
+}
+
+struct ChooseCase {
+  const char* name;
+  uint8_t key;
+};
+
+class ChoosingKeys : public EventChoice, public ::testing::WithParamInterface<ChooseCase> {};
+
+TEST_P(ChoosingKeys, ChooseTheRowUnderTheCursorLikeReturn) {
+  begin(1, 2);
+  uint8_t key = GetParam().key;
+  step([this, key] {
+    for (uint8_t k : to_row(right_row(), key)) push_key(k, 0);
+  });
+  rights(1).esc();
+  ASSERT_TRUE(phase());
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(m->put_row[0], row_of(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChoosingKeys,
+                         ::testing::Values(ChooseCase{"Return", K_RETURN}, ChooseCase{"Del", K_DEL},
+                                           ChooseCase{"Bs", K_BS}, ChooseCase{"HomeClr", K_HOME},
+                                           ChooseCase{"Help", K_HELP}, ChooseCase{"TenKeyMinus", K_KP_MINUS}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
+  begin(1, 4);
+  Shot next, after_miss;
+  int r0 = -1;
+  right().snap(next).step([&] {
+    r0 = m->sel_row;
+    push_key(K_RETURN, 0);  // the row of question 0's event: wrong for question 1
+  });
+  snap(after_miss).right().rights(2).right().esc();
+  ASSERT_TRUE(phase());
+  ASSERT_GE(r0, 0);
+  EXPECT_EQ(r0, row_of(0));
+  // The tag at column 46, one text row per table row from row 7.
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(next.tag(7 + r), r == r0 ? '>' : ' ') << "row " << r;
+  EXPECT_EQ(after_miss.ques_no, 1);
+  EXPECT_EQ(after_miss.tag(7 + r0), '>') << "the cursor stays after a wrong choice";
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 0, 1, 1}));
+}
+
+TEST_F(EventChoice, TheCursorStopsAtTheFirstAndLastRows) {
+  begin(1, 3);
+  int up = -1, down = -1;
+  keys({K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_LEFT, K_RIGHT, K_ESC});
+  ASSERT_TRUE(phase());
+  down = m->sel_row;
+  m->ques_abort = 0;
+  keys({K_UP, K_UP, K_UP, K_UP, K_ESC});
+  ASSERT_TRUE(phase());
+  up = m->sel_row;
+  EXPECT_EQ(down, 2);
+  EXPECT_EQ(up, 0);
+}
+
+TEST_F(EventChoice, TheSecondPassPutsTheMissedEventsBackInTheirRows) {
+  // Missed: 1 (level 1) and 3 (level 0); settled: 0 and 2.
+  begin(1, 4);
+  Shot before, redo;
+  right().wrong().right().right().wrong().snap(before).right().snap(redo).right().right().esc();
+  ASSERT_TRUE(phase());
+  const int r1 = m->put_row[1], r3 = m->put_row[3];
+  EXPECT_EQ(r1, row_of(1));
+  EXPECT_EQ(r3, row_of(3));
+  EXPECT_EQ(redo.ques_no, 1);
+  // Question 3 greyed as it is settled, then both missed events back in colour 4.
+  EXPECT_EQ(traced("text 1 367 ", before.trace_at, redo.trace_at),
+            (std::vector<std::string>{table_text(r3, 8, 3), table_text(r1, 4, 1), table_text(r3, 4, 3)}));
+  for (int q : {0, 2}) {
+    EXPECT_TRUE(table_ink(redo, m->put_row[q], 8)) << "question " << q << " stays greyed";
+    EXPECT_FALSE(table_ink(redo, m->put_row[q], 4));
+    EXPECT_TRUE(event_ink(redo, q));
+  }
+  for (int q : {1, 3}) {
+    EXPECT_TRUE(table_ink(redo, m->put_row[q], 4)) << "question " << q << " can be chosen again";
+    EXPECT_FALSE(event_ink(redo, q));
+  }
+  EXPECT_EQ(redo.at(200, row_top(1) + 12), 8);
+  EXPECT_EQ(redo.at(200, row_top(3) + 12), 7) << "the colour of the most important items";
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 0, 1, 0}));
+}
+
+TEST_F(EventChoice, EscAfterAWrongChoiceLeavesTheTriangleAndTheRetryMessage) {
+  begin(1, 2);
+  wrong().esc();
+  ASSERT_TRUE(phase());
+  Mark t = mark(shot(), 0);
+  EXPECT_EQ(t.fill, 8);
+  EXPECT_EQ(t.ink.size(), 1u);
+  EXPECT_TRUE(t.ink.count(9));
+  auto messages = traced("text 1 20 62 ");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "text 1 20 62 4 0 \" 間違えました。入れ直して下さい。      \"");
+  EXPECT_TRUE(traced("text 1 73 ").empty()) << "no event placed";
+  EXPECT_EQ(traced("text 1 367 ").size(), 2u) << "nothing greyed: only the table's first drawing";
+  EXPECT_EQ(m->ques_abort, 1);
+}
+
+TEST_F(EventChoice, EitherMouseButtonChoosesTheRowUnderThePointer) {
+  begin(1, 3);
+  m->mouse_on = 1;
+  // The scan puts the pointer on the cursor's row; 20 units a row.
+  auto click = [this](int button) {
+    return [this, button] {
+      mouse_motion(0, 20 * (right_row() - m->sel_row));
+      mouse_button(button, true);
+    };
+  };
+  auto release = [](int button) { return [button] { mouse_button(button, false); }; };
+  step(click(1)).step(release(1)).step(click(0)).step(release(0)).step(click(1)).step(release(1)).esc();
+  ASSERT_TRUE(phase());
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1}));
+}
+
+}  // namespace
