@@ -30,7 +30,7 @@ class DataFile : public ::testing::Test {
 
 std::vector<std::string> era_names(int n) {
   std::vector<std::string> out;
-  for (int i = 0; i < n; ++i) out.push_back("J" + std::to_string(i));
+  for (int i = 0; i < n; ++i) out.push_back(std::to_string(i).insert(0, "J"));
   return out;
 }
 

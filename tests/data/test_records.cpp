@@ -101,7 +101,7 @@ void header(const std::string& name, const std::string& player, const std::strin
 }
 
 TEST_F(Records, OnlyTheFirstFiveOfSevenAreListedAndTheFirstIsTakenOnReturn) {
-  for (int i = 7; i >= 1; --i) header("rec" + std::to_string(i) + "x.rec", "p" + std::to_string(i));
+  for (int i = 7; i >= 1; --i) header(std::to_string(i).insert(0, "rec") + "x.rec", std::to_string(i).insert(0, "p"));
   write_file("rec9.txt", "not a record");
   typist.key(pc98::K_RETURN, '\r');
   ASSERT_EQ(r->rf_getrfile(), 0);

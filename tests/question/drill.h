@@ -165,7 +165,7 @@ class Drill : public kt::Machine {
   // The cursor to row r from wherever it stands, then the key that chooses.
   static std::vector<uint8_t> to_row(int r, uint8_t choose = pc98::K_RETURN) {
     std::vector<uint8_t> out(SET_MAX, pc98::K_UP);
-    out.insert(out.end(), static_cast<size_t>(r), pc98::K_DOWN);
+    for (int i = 0; i < r; ++i) out.push_back(pc98::K_DOWN);
     out.push_back(choose);
     return out;
   }

@@ -243,8 +243,9 @@ TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
   for (size_t i = 0; i < std::size(kBroken); ++i) {
     std::vector<std::string> lines = valid_lines();
     kBroken[i].mutate(lines);
-    write(path("t" + std::to_string(i) + ".dat"), join(lines));
-    args.push_back("check '" + path("t" + std::to_string(i) + ".dat").string() + "'");
+    std::string name = std::to_string(i).insert(0, "t") + ".dat";
+    write(path(name), join(lines));
+    args.push_back("check '" + path(name).string() + "'");
   }
   std::vector<Result> results = run_all(args);
   for (size_t i = 0; i < std::size(kBroken); ++i) {

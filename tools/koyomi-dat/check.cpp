@@ -334,33 +334,34 @@ void check_items(const std::vector<Line>& lines, size_t first, ReadResult& r) {
     it.era = era;
     it.level = level;
     it.note = note;
-    std::optional<int> era_i = small_number(era), level_i = small_number(level);
+    // -1: no usable index (a plain int: GCC 12 misreads an optional here at -O2)
+    int era_i = small_number(era).value_or(-1), level_i = small_number(level).value_or(-1);
     if (era.empty()) {
       faults.push_back({l1->no, "era index and level missing"});
-    } else if (!era_i) {
+    } else if (era_i < 0) {
       faults.push_back({l1->no, "era index " + q(era) + " is not a number"});
-    } else if (*era_i >= eras) {
+    } else if (era_i >= eras) {
       faults.push_back({l1->no, "era index " + era + " is out of range (0 to " +
                                     std::to_string(eras - 1) + ")"});
-      era_i.reset();
-    } else if (*era_i < prev_era) {
+      era_i = -1;
+    } else if (era_i < prev_era) {
       faults.push_back({l1->no, "era index goes back from " + std::to_string(prev_era) + " to " +
                                     era + " (items stand in time order)"});
     }
-    if (era_i) prev_era = std::max(prev_era, *era_i);
+    if (era_i >= 0) prev_era = std::max(prev_era, era_i);
     if (!era.empty()) {
       if (level.empty()) {
         faults.push_back({l1->no, "importance level missing"});
-      } else if (!level_i) {
+      } else if (level_i < 0) {
         faults.push_back({l1->no, "importance level " + q(level) + " is not a number"});
-      } else if (*level_i >= levels) {
+      } else if (level_i >= levels) {
         faults.push_back({l1->no, "importance level " + level + " is out of range (0 to " +
                                       std::to_string(levels - 1) + ")"});
-        level_i.reset();
+        level_i = -1;
       }
     }
-    if (level_i)
-      ++r.counts.per_level[*level_i];
+    if (level_i >= 0)
+      ++r.counts.per_level[level_i];
     else
       bad_level = true;
 
@@ -386,10 +387,10 @@ void check_items(const std::vector<Line>& lines, size_t first, ReadResult& r) {
                               prev_year_line});
           prev_year = std::max(prev_year, y);
           prev_year_line = l2->no;
-          if (era_i) {
-            ++r.counts.per_era[*era_i];
-            if (r.counts.first_year[*era_i] < 0) r.counts.first_year[*era_i] = y;
-            r.counts.last_year[*era_i] = y;
+          if (era_i >= 0) {
+            ++r.counts.per_era[era_i];
+            if (r.counts.first_year[era_i] < 0) r.counts.first_year[era_i] = y;
+            r.counts.last_year[era_i] = y;
           }
         }
         if (w.size() == 1) {
