@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadInt,
                                            IntCase{"+4", true, 4}, IntCase{"99999", true, 32767},
                                            IntCase{"-99999999999999", true, -32768},
                                            IntCase{"abc", false, 77}, IntCase{"-", false, 77},
-                                           IntCase{"", false, 77}));
+                                           IntCase{"", false, 77}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Readers, AFailedStreamReadsNothingMore) {
   std::istringstream in("1 x 3");

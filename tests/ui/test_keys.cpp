@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToneCase{1,
                  {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40", "tone 100 40",
                   "tone 80 40"}},
-        ToneCase{2, {"tone 4000 100", "tone 1200 40"}}, ToneCase{3, {}}, ToneCase{-1, {}}));
+        ToneCase{2, {"tone 4000 100", "tone 1200 40"}}, ToneCase{3, {}}, ToneCase{-1, {}}),
+    [](const auto& info) { return "Pattern" + std::to_string(info.index); });
 
 }  // namespace

@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{{K_KP9}, 9}, PadCase{{K_ESC}, 10}, PadCase{{K_BS}, 11},
                       PadCase{{K_DEL}, 12}, PadCase{{K_RETURN}, 13},
                       // Main-row digits and the cursor keys are not pad keys.
-                      PadCase{{K_7, K_1, K_0, K_UP, K_DOWN, K_KP_MINUS, K_KP7}, 7}));
+                      PadCase{{K_7, K_1, K_0, K_UP, K_DOWN, K_KP_MINUS, K_KP7}, 7}),
+    [](const auto& info) { return "Key" + std::to_string(info.index); });
 
 TEST_F(Scanning, YearPadDrawsNoTags) {
   push({K_KP3});
@@ -260,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{5, "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ", 37},
                       NoteCase{6, "効果音を入れるのか                  ", 36},
                       NoteCase{7, "記録を消去し初期状態にもどします    ", 36},
-                      NoteCase{8, "", 0}, NoteCase{-1, "", 0}));
+                      NoteCase{8, "", 0}, NoteCase{-1, "", 0}),
+    [](const auto& info) { return "Item" + std::to_string(info.index); });
 
 TEST_F(Scanning, NotesOnlyForMesType3) {
   push({K_RETURN});

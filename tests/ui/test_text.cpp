@@ -106,7 +106,8 @@ TEST_P(Blanks, TnclrBlanksAtLeastOneCell) {
 
 INSTANTIATE_TEST_SUITE_P(Tnclr, Blanks,
                          ::testing::Values(BlankCase{0, 1}, BlankCase{-3, 1}, BlankCase{1, 1},
-                                           BlankCase{3, 3}, BlankCase{40, 40}));
+                                           BlankCase{3, 3}, BlankCase{40, 40}),
+    [](const auto& info) { return "Width" + std::to_string(info.index); });
 
 TEST_F(Text, AfterTnclrTheConsoleWritesInBlack) {
   grey_picture();
