@@ -154,6 +154,9 @@ bool ControlNenpyou::cn_command(int command) {
       ques_form = ques_format;
       rec_format = ques_format;
       rf_rec_def();
+      // What the new format's file lacks (the whole file, or its last lines) starts at zero:
+      // the counts of the format left belong to that format only.
+      rf_ini();
       rf_load();
       break;
     case 6:

@@ -1,5 +1,6 @@
 // The menu commands, the recording of a set, the chart classes, the importance range and the
 // era toggles, and the question phase around a set.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -112,13 +113,28 @@ TEST_F(App, FormatChangesSaveTheOldFormatAndLoadTheNew) {
   }
 }
 
-TEST_F(App, AFormatWithoutAResultFileKeepsTheCountsInMemory) {
-  m->ask_count[4] = 6;
-  m->cn_command(5);  // there is no brabc.rec
-  EXPECT_EQ(m->ask_count[4], 6);
-  EXPECT_EQ(read_file("arabc.rec").substr(4 * 5, 5), "6 0\r\n");
-  m->cn_command(5);
-  EXPECT_EQ(read_file("brabc.rec").substr(4 * 5, 5), "6 0\r\n") << "written by the next save";
+TEST_F(App, AFormatWithoutAFullResultFileStartsFromZeroNotFromTheFormatLeft) {
+  // The year format's counts must reach neither the chart of the event choice nor its file.
+  const struct {
+    const char* name;
+    const char* entered;  // brabc.rec before the change; nullptr: there is none
+    std::string saved;    // brabc.rec after the next change
+  } cases[] = {{"Missing", nullptr, counts(0, 0)},
+               {"TwoLinesOnly", "2 1\r\n2 1\r\n", counts(2, 1, 2) + counts(0, 0, 28)}};
+  for (const auto& c : cases) {
+    std::remove("brabc.rec");
+    std::remove("crabc.rec");
+    if (c.entered) write_file("brabc.rec", c.entered);
+    m->ques_format = m->ques_form = m->rec_format = 0;
+    m->rf_rec_def();
+    for (int i = 0; i < 30; ++i) m->ask_count[i] = 6, m->ok_streak[i] = 1;
+    m->cn_command(5);
+    EXPECT_EQ(read_file("arabc.rec"), counts(6, 1)) << c.name << ": the format left is saved";
+    EXPECT_EQ(m->ask_count[29], 0) << c.name;
+    EXPECT_EQ(m->ok_streak[29], 0) << c.name;
+    m->cn_command(5);
+    EXPECT_EQ(read_file("brabc.rec"), c.saved) << c.name;
+  }
 }
 
 TEST_F(App, ClearingTouchesTheCurrentFormatOnly) {
