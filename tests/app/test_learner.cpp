@@ -280,6 +280,44 @@ TEST(SettingsBoxes, ValuesOutsideTheirRangesShowNoLabelAndNothingIsAsked) {
   EXPECT_EQ(s.read("jnp.sys"), crlf({"0", "0", "0", "0", "3", "0", "5", "0"}));
 }
 
+// ---- the sounds of the menu
+
+struct SoundCase {
+  const char* name;
+  int sound_on;        // from the settings file
+  std::string script;  // after the record is taken; ends on the farewell's key
+  int chirps, rises, buzzes, bells;
+};
+
+class MenuSounds : public ::testing::TestWithParam<SoundCase> {};
+
+TEST_P(MenuSounds, FollowTheSoundSettingOnlyWhereTheyShould) {
+  const SoundCase& c = GetParam();
+  Session s;
+  s.write("recabc.rec", header("abc", "taro"));
+  s.write("jnp.sys", "0 0 0 " + std::to_string(c.sound_on) + " 0 0 0 0");
+  ASSERT_EQ(s.run("key RETURN\n" + c.script + "key RETURN\n"), 0) << s.err();
+  auto count = [&](const std::string& line) { return static_cast<int>(std::count(s.trace.begin(), s.trace.end(), line)); };
+  EXPECT_EQ(count("tone 4000 100"), c.chirps);
+  EXPECT_EQ(count("tone 600 80"), c.rises);
+  EXPECT_EQ(count("tone 80 40"), 3 * c.buzzes);
+  // The farewell's bell, and the era selection's on every key it reads.
+  EXPECT_EQ(count("bell"), c.bells);
+}
+
+// 重要度範囲, 進行 (ESC at the first question), S (a code the menu ignores), 終了: a chirp each
+// when the sound is on. The era selection rises on opening and closing and buzzes once, and
+// chirps after Space, DEL and HOME/CLR whatever the setting.
+const std::string kCommands = command(3) + command(0) + "key ESC\nkey S\nkey ESC\n";
+const std::string kEraKeys = command(2) + "key SPACE DEL HOME DOWN ESC RETURN\nkey ESC\n";
+
+INSTANTIATE_TEST_SUITE_P(Setting, MenuSounds,
+                         ::testing::Values(SoundCase{"CommandsSilent", 0, kCommands, 0, 0, 0, 1},
+                                           SoundCase{"CommandsChirpEachOne", 1, kCommands, 4, 0, 0, 1},
+                                           SoundCase{"EraSelectionWithSoundOff", 0, kEraKeys, 3, 2, 1, 7},
+                                           SoundCase{"EraSelectionWithSoundOn", 1, kEraKeys, 5, 2, 1, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the mouse on the top menu
 
 struct MouseCase {
