@@ -124,6 +124,49 @@ TEST_F(Drill, YearsStandAtTwentyNineOrOneCharacterFurtherWhenShort) {
   for (int i = 4; i < 10; ++i) EXPECT_FALSE(start.has(4, 24, row_top(i) + 2, 69, row_top(i) + 21)) << "row " << i;
 }
 
+struct RowsCase {
+  int format;
+  bool years, events;  // what the rows of the set show before its first answer
+};
+
+class SetRows : public Drill, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(SetRows, AShorterSetShowsItsOwnRowsAndNothingOfTheSetBefore) {
+  const RowsCase& c = GetParam();
+  // A full set answered right, then a set of four on the same page: items 0-3, levels 0 1 2 0.
+  begin(c.format, 10);
+  rights(10).esc();
+  ASSERT_TRUE(phase());
+  m->item_count = 4;
+  m->ques_abort = 0;
+  Shot s;
+  snap(s).esc();
+  ASSERT_TRUE(phase());
+  ASSERT_EQ(m->ques.count(), 4);
+  for (int i = 0; i < 10; ++i) {
+    const int y = row_top(i);
+    const bool in_set = i < 4;
+    EXPECT_EQ(s.has(4, 24, y + 2, 67, y + 20), in_set && c.years) << "year of row " << i;
+    EXPECT_EQ(s.has(4, 72, y + 2, 347, y + 20), in_set && c.events) << "event of row " << i;
+    EXPECT_EQ(s.at(200, y + 12), in_set && i % 3 == 0 ? 7 : 8) << "event cell of row " << i;
+    EXPECT_EQ(s.at(66, y + 12), 9) << "year cell of row " << i;
+    drill::Mark p = mark(s, i);
+    EXPECT_EQ(p.fill, i == 0 ? 12 : 8) << "pointer of row " << i;
+    EXPECT_TRUE(p.ink.empty()) << "no mark of the set before on row " << i;
+  }
+  if (c.format == 1) {
+    for (int r = 0; r < 10; ++r) {
+      const int ty = NenpyouPanel::TABLE_TOP + 20 * r;
+      EXPECT_EQ(s.has(4, 360, ty, 620, ty + 15), r < 4) << "table row " << r;
+      EXPECT_FALSE(s.has(8, 360, ty, 620, ty + 15)) << "nothing greyed in table row " << r;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SetRows,
+                         ::testing::Values(RowsCase{0, false, true}, RowsCase{1, true, false}, RowsCase{2, true, true}),
+                         [](const auto& info) { return drill::format_name(info.param.format); });
+
 struct InfoCase {
   int format;
   int y;
