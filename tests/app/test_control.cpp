@@ -348,6 +348,34 @@ TEST_F(Phase, WithEverythingPassedThePhaseEndsAtOnce) {
   EXPECT_EQ(m->ques_abort, 1);
 }
 
+TEST_F(Phase, OnlyModeOneTakesTheExamRuleThatSkipsPassedItems) {
+  for (int i = 0; i < 30; ++i) m->ask_count[i] = 2, m->ok_streak[i] = 2;
+  // Mode 2 from a settings file shows 練習ﾓｰﾄﾞ and builds its sets by the practice rule.
+  const struct {
+    int mode, waits;
+  } cases[] = {{1, 0}, {2, 1}, {0, 1}};
+  for (const auto& c : cases) {
+    m->siken_mode = static_cast<int16_t>(c.mode);
+    m->ques_abort = 0;
+    int before = typist.waits;
+    m->cn_quesloop();
+    EXPECT_EQ(typist.waits - before, c.waits) << "mode " << c.mode;
+    EXPECT_EQ(m->ques_abort, 1) << "mode " << c.mode;
+  }
+}
+
+TEST_F(Phase, TheFirstExamSetOfAPhaseStartsAtTheTopWhateverTheLastSetLeft) {
+  // A good last set would resume the walk where it stopped; a new phase starts it afresh.
+  m->ok_rate = 100;
+  m->walk_pos = m->walk_saved = 20;
+  kt::Typist keys(host);
+  keys.key(pc98::K_RETURN, '\r').key(pc98::K_ESC, 0x1B).key(pc98::K_ESC, 0x1B);  // 進行, ESC, 終了
+  m->cn_mainloop();
+  EXPECT_TRUE(keys.done());
+  EXPECT_FALSE(keys.starved);
+  EXPECT_EQ(m->ques.q_item[0], 0);
+}
+
 TEST_F(Phase, AnUnreadableDataFileSkipsTheSetAndAsksToContinue) {
   std::remove("jnenpyo.dat");
   m->cn_quesloop();
