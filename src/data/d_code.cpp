@@ -36,14 +36,20 @@ int16_t DataCode::dc_nenpyou() {
   read_names(mitudo_count, mitudo_name, MITUDO_MAX);
   dc_skip(1);
   // An item record is four lines; its first line holds the era and the level, then comments.
-  for (int i = 0; i < items(); ++i) {
+  int i = 0;
+  for (; i < items(); ++i) {
     if (!safe_file::read_line(data, line_buf, sizeof line_buf)) break;
     std::istringstream codes(line_buf);
     int16_t era = item_jidai[i], level = item_mitudo[i];
     if (safe_file::read_int(codes, era)) item_jidai[i] = era < 0 || era >= jidai_count ? -1 : era;
     if (safe_file::read_int(codes, level)) item_mitudo[i] = level < 0 || level >= mitudo_count ? -1 : level;
-    dc_skip(3);
+    int rest = 0;
+    while (rest < 3 && safe_file::read_line(data, line_buf, sizeof line_buf)) ++rest;
+    if (rest < 3) break;
   }
+  // A file cut short has no texts for the items it lacks: they are no items, never asked (with
+  // the texts of another) nor charted.
+  for (; i < items(); ++i) item_jidai[i] = item_mitudo[i] = -1;
   data.close();
   return 0;
 }

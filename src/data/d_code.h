@@ -13,7 +13,8 @@ class DataCode : virtual public Files {
   DataCode();
 
   // 0 when the file named dat_name was read, 1 when it cannot be opened. What cannot be read
-  // keeps its value; an era or level outside the header's lists is stored as -1 (no era).
+  // keeps its value; an era or level outside the header's lists is stored as -1 (no era), and
+  // so are both codes of an item whose four-line record the file does not hold whole.
   int16_t dc_nenpyou();
   // Reads and drops count lines of the data stream, each through line_buf.
   void dc_skip(int count);

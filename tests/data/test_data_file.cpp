@@ -91,18 +91,42 @@ TEST_F(DataFile, AMissingFileReportsOne) {
   EXPECT_EQ(d.jidai_count, 0);
 }
 
-TEST_F(DataFile, ATruncatedFileKeepsWhatItLacks) {
+// A file cut short: an item whose four-line record is not all there is no item, so that it is
+// neither asked (with the texts of another) nor charted.
+struct CutCase {
+  const char* name;
+  size_t lines;        // of the three-item file
+  bool last_line_end;  // whether its last line keeps its line end
+  std::vector<int> eras, levels;  // of items 0-3; the file holds three
+};
+
+class CutShort : public DataFile, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutShort, ItemsNotAllThereAreNoItems) {
+  const CutCase& c = GetParam();
   auto lines = with_items(one_per_line());
-  lines.resize(17 + 5);  // the first item and one line of the second
-  d.item_jidai[1] = 4, d.item_mitudo[1] = 1;
-  d.item_jidai[2] = 5, d.item_mitudo[2] = 2;
-  ASSERT_EQ(load(lines, 257), 0);
-  EXPECT_EQ(d.item_jidai[0], 2);
-  EXPECT_EQ(d.item_jidai[1], 0) << "its codes line is there";
-  EXPECT_EQ(d.item_mitudo[1], 2);
-  EXPECT_EQ(d.item_jidai[2], 5);
-  EXPECT_EQ(d.item_mitudo[2], 2);
+  lines.resize(c.lines);
+  std::string bytes = crlf(lines);
+  if (!c.last_line_end) bytes.resize(bytes.size() - 2);
+  write_file("jnenpyo.dat", bytes);
+  std::strcpy(d.dat_name, "jnenpyo.dat");
+  d.item_count = 4;
+  d.item_jidai[2] = 5, d.item_mitudo[2] = 2;  // nothing from before the load is kept
+  ASSERT_EQ(d.dc_nenpyou(), 0);
+  EXPECT_EQ(std::vector<int>(d.item_jidai, d.item_jidai + 4), c.eras);
+  EXPECT_EQ(std::vector<int>(d.item_mitudo, d.item_mitudo + 4), c.levels);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.da_selectable(i), c.eras[i] >= 0) << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutShort,
+    ::testing::Values(
+        CutCase{"AfterTheHeader", 17, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        CutCase{"AfterTheCodesOfTheSecond", 17 + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{"BeforeTheWordGroupOfTheSecond", 17 + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{"AfterTheSecond", 17 + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
+        CutCase{"LastLineWithoutItsLineEnd", 17 + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
   auto lines = with_items(one_per_line(), "10 3");  // era 10 of 0-9, level 3 of 0-2
