@@ -4,6 +4,7 @@
 
 #include "pc98/bios.h"
 #include "pc98/sjis.h"
+#include "pc98/textscreen.h"
 #include "ui/base.h"
 #include "ui/key98.h"
 #include "ui/np_scan.h"
@@ -214,7 +215,7 @@ TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
     EXPECT_EQ(shown, item == 2 ? '>' : ' ') << item;
   }
   for (int r = 1; r <= 20; ++r) EXPECT_EQ(row(r).find('>'), std::string::npos) << r;
-  // tagclr leaves the console black.
+  EXPECT_EQ(pc98::text::attribute(), 0) << "tagclr leaves the console black";
 }
 
 TEST_F(Scanning, TopMenuNoteFollowsTheItem) {
@@ -312,6 +313,7 @@ TEST_P(Mouse, EndsOnAFreshClick) {
   EXPECT_EQ(s.kscan(c.start), c.cur);
   EXPECT_EQ(s.saycmd(), c.cmd);
   EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+  EXPECT_EQ(pc98::text::attribute(), 0) << "tagclr leaves the console black";
 }
 
 const MouseCase mouse_cases[] = {
