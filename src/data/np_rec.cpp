@@ -24,6 +24,17 @@ void line_input_failed() {
 
 void discard_line() { pc98::cin().ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
+// Takes a typed line that holds no word. The word is then asked for again in its field: read on,
+// it would be typed at the start of the row below the field.
+bool blank_line() {
+  std::streambuf* sb = pc98::cin().rdbuf();
+  int c = sb->sgetc();
+  while (c == ' ' || c == '\t' || c == '\r') c = sb->snextc();
+  if (c != '\n') return false;
+  sb->sbumpc();
+  return true;
+}
+
 }  // namespace
 
 RecordFileGet::RecordFileGet() {
@@ -101,6 +112,7 @@ void RecordFileGet::target_dpp() {
     menu.get_recname(dat_name, data_title);
     if (refused) menu.bad_key();
     pc98::con().flush();
+    if (blank_line()) continue;
     char key[REC_KEY_MAX + 1] = "";
     // At most three characters; the rest of a longer word stays for whoplays to drop.
     if (!(pc98::cin() >> std::setw(sizeof key) >> key)) line_input_failed();
@@ -123,13 +135,15 @@ void RecordFileGet::target_dpp() {
 }
 
 void RecordFileGet::whoplays() {
-  {
-    MenuFiles menu;
-    menu.get_playername();
-  }
+  MenuFiles menu;
+  menu.get_playername();
   pc98::con().flush();
   // The whole rest of the key's line, however long, so that none of it becomes the name.
   discard_line();
+  while (blank_line()) {
+    menu.get_playername();
+    pc98::con().flush();
+  }
   char name[PLAYER_SIZE] = "";
   if (!safe_file::read_word(pc98::cin(), name, sizeof name)) line_input_failed();
   pc98::clrscr();

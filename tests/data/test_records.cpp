@@ -88,6 +88,35 @@ TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
   EXPECT_EQ(after, 1);
 }
 
+// Text row r (from 1) of the screen, trailing blanks dropped.
+std::string text_row(int r) {
+  std::istringstream lines(pc98::screen_text());
+  std::string line;
+  for (int i = 1; i <= r && std::getline(lines, line); ++i) {
+  }
+  return line;
+}
+
+TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
+  // The key field is on row 14 and the name field on row 15, both from column 10.
+  std::string key_rows, name_rows;
+  auto rows = [] { return text_row(14) + "|" + text_row(15) + "|" + text_row(16); };
+  typist.line("").line("   ").then([] { pc98::push_text("abc"); }).then([&] {
+    key_rows = rows();
+    pc98::push_key(pc98::K_RETURN, '\r');
+  });
+  typist.line("").then([] { pc98::push_text("taro"); }).then([&] {
+    name_rows = rows();
+    pc98::push_key(pc98::K_RETURN, '\r');
+  });
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_FALSE(typist.starved);
+  EXPECT_STREQ(r->rec_key, "abc");
+  EXPECT_STREQ(r->player_name, "taro");
+  EXPECT_EQ(key_rows, std::string(9, ' ') + "abc_______||");
+  EXPECT_EQ(name_rows, std::string(9, ' ') + "abc_______|" + std::string(9, ' ') + "taro______|");
+}
+
 TEST_F(Records, ALongNameIsCutWithoutSplittingACharacter) {
   typist.line("abc").line("あいうえおかきくけこさしすせそ");  // 30 bytes
   ASSERT_EQ(r->rf_getrfile(), 0);
