@@ -92,11 +92,11 @@ int ScanBase::scan_mouse(int start) {
     tag();
     on_item(cur);
     int key = NoWaitKey().get();
-    if (key != -1) {
-      on_key(key);
-      place_pointer();  // the pointer follows keyboard moves
-    }
+    if (key != -1) on_key(key);
     clamp_to_items();
+    // The pointer follows keyboard moves. Placed before the clamp, a key past the last item
+    // would leave it in the band beyond, and the next key back would seem to do nothing.
+    if (key != -1) place_pointer();
     tag();
     if (m.ax == -1 && left_up) {
       left_up = false;

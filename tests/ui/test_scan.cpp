@@ -326,6 +326,10 @@ const MouseCase mouse_cases[] = {
     {"PastTheLastBandSelectsTheLastItem", 0, 20, 8, 0, false, {move(0, 1000), press(0)}, 7, 0},
     {"AboveTheFirstBandStaysOnTheFirst", 0, 20, 8, 4, false, {move(0, -1000), press(0)}, 0, 0},
     {"PointerFollowsKeys", 0, 20, 8, 0, false, {key(K_DOWN), key(K_DOWN), press(0)}, 2, 0},
+    // A key past the last item leaves the pointer on it, so the next key moves at once.
+    {"KeyPastTheLastItemIsNotKept", 0, 20, 8, 7, false, {key(K_DOWN), key(K_UP), press(0)}, 6, 0},
+    {"KeyPastTheFirstItemIsNotKept", 0, 20, 8, 0, false, {key(K_UP), key(K_DOWN), press(0)}, 1, 0},
+    {"KeyPastTheLastOfTwoAcross", 20, 0, 2, 1, false, {key(K_RIGHT), key(K_LEFT), press(0)}, 0, 0},
     {"KeyEndsWithItsCommand", 0, 20, 8, 0, false, {move(0, 60), key(K_S)}, 3, 20},
     {"EscKeyIsTheEndItem", 0, 20, 8, 5, false, {key(K_ESC)}, 1, 0},
     {"HorizontalSteps", 20, 0, 2, 0, false, {move(25, 300), press(0)}, 1, 0},
