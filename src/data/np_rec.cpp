@@ -163,11 +163,12 @@ int16_t RecordFileGet::rf_inf() {
   pc98::copy_bounded(names[0], FNAME_SIZE, ar_name);
   pc98::copy_bounded(names[1], FNAME_SIZE, br_name);
   pc98::copy_bounded(names[2], FNAME_SIZE, cr_name);
-  safe_file::read_word(in, player, sizeof player);
-  safe_file::read_int(in, kind);
-  safe_file::read_word(in, title, sizeof title);
-  safe_file::read_word(in, dat, sizeof dat);
-  for (auto& n : names) safe_file::read_word(in, n, FNAME_SIZE);
+  bool whole = safe_file::read_word(in, player, sizeof player) && safe_file::read_int(in, kind) &&
+               safe_file::read_word(in, title, sizeof title) && safe_file::read_word(in, dat, sizeof dat);
+  for (auto& n : names) whole = whole && safe_file::read_word(in, n, FNAME_SIZE);
+  // A header short of a value would keep the names of the header read before it, and this
+  // learner's results would be written into another learner's files.
+  if (!whole) return 1;
   // These names are opened, and the result files written, in the current directory only.
   if (!rf_plain_name(dat)) return 1;
   for (auto& n : names)

@@ -232,16 +232,25 @@ TEST_F(Records, LongWordsInAHeaderAreCutToTheirFields) {
   EXPECT_STREQ(r->br_name, "b.rec") << "the words after a long one are still in step";
 }
 
-TEST_F(Records, AShortHeaderKeepsWhatItLacks) {
-  write_file("recabc.rec", "only\r\n");
-  std::strcpy(r->header_name, "recabc.rec");
-  EXPECT_EQ(r->rf_inf(), 1) << "no result file names at all";
+TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
+  // The names of a header read before must never carry over to a short one: this learner's
+  // results would go into that learner's files.
   for (char* n : {r->ar_name, r->br_name, r->cr_name}) std::strcpy(n, "x.rec");
+  std::strcpy(r->player_name, "before");
+  std::strcpy(r->header_name, "recabc.rec");
+  const std::vector<std::string> whole = {"p", "22", "t", "jnenpyo.dat", "a.rec", "b.rec", "c.rec"};
+  for (size_t kept = 0; kept < whole.size(); ++kept) {
+    std::vector<std::string> lines(whole.begin(), whole.begin() + static_cast<long>(kept));
+    write_file("recabc.rec", crlf(lines));
+    EXPECT_EQ(r->rf_inf(), 1) << kept << " of the seven values";
+    EXPECT_STREQ(r->player_name, "before");
+    EXPECT_STREQ(r->cr_name, "x.rec");
+  }
+  write_file("recabc.rec", "p xx t jnenpyo.dat a.rec b.rec c.rec\r\n");
+  EXPECT_EQ(r->rf_inf(), 1) << "a data kind that is no number";
+  write_file("recabc.rec", crlf(whole));
   ASSERT_EQ(r->rf_inf(), 0);
-  EXPECT_STREQ(r->player_name, "only");
-  EXPECT_EQ(r->data_kind, 22);
-  EXPECT_STREQ(r->dat_name, "jnenpyo.dat");
-  EXPECT_STREQ(r->cr_name, "x.rec");
+  EXPECT_STREQ(r->cr_name, "c.rec");
 }
 
 TEST_F(Records, AfterAnUnreadableHeaderTheOthersAreListedUnread) {
