@@ -19,26 +19,13 @@
 #include "pc98/fake_host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
+#include "temp_dir.h"
 
 namespace kt {
 
 // Every file of the program is in the current directory: each test gets its own.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/koyomi-test-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~TempDir() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_, old_;
+struct TempDir : test_support::TempDir {
+  TempDir() : test_support::TempDir(true) {}
 };
 
 inline std::string read_file(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "pc98/bios.h"
 #include "pc98/machine.h"
 #include "pc98/fake_host.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -19,21 +20,7 @@ using namespace pc98;
 // Runs each test in a fresh empty directory.
 class DirectorySearch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    boot(&host);
-    char tmpl[] = "/tmp/koyomi-dos-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd = cwd;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
+  void SetUp() override { boot(&host); }
   static void touch(const char* name) {
     std::FILE* f = std::fopen(name, "w");
     ASSERT_NE(f, nullptr);
@@ -49,7 +36,7 @@ class DirectorySearch : public ::testing::Test {
     return found;
   }
   testing_host::FakeHost host;
-  std::string dir, old_cwd;
+  test_support::TempDir dir{true};
 };
 
 TEST_F(DirectorySearch, NothingToFind) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc98/sjis.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -40,13 +41,6 @@ struct Result {
 
 class Tool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "koyomi-dat-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path path(const std::string& name) const { return dir_ / name; }
 
   // Runs the tool once for each argument list, all at the same time, each with its output in
@@ -79,7 +73,7 @@ class Tool : public ::testing::Test {
     return run("check '" + path("t.dat").string() + "'");
   }
 
-  fs::path dir_;
+  test_support::TempDir dir_;
 };
 
 // A valid file of 257 items: ten eras one to a line (count on line 3, names on 4 to 13), the
