@@ -1,19 +1,13 @@
 #include "data/safe_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
+#include "pc98/fs.h"
 #include "pc98/sjis.h"
 
 namespace safe_file {
 
 namespace {
-
-RenameFn g_rename = nullptr;
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -33,19 +27,6 @@ bool skip_space(std::istream& in) {
   if (c == EOF) {
     in.setstate(std::ios::eofbit | std::ios::failbit);
     return false;
-  }
-  return true;
-}
-
-bool write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
   }
   return true;
 }
@@ -128,11 +109,6 @@ bool read_line(std::istream& in, char* buf, size_t cap) {
   return true;
 }
 
-bool skip_line(std::istream& in) {
-  char scratch[2];
-  return read_line(in, scratch, sizeof scratch);
-}
-
 void put_line(std::string& out, const char* text) {
   out += text;
   out += "\r\n";
@@ -141,35 +117,7 @@ void put_line(std::string& out, const char* text) {
 void put_line(std::string& out, long number) { put_line(out, std::to_string(number).c_str()); }
 
 int replace(const char* name, const std::string& bytes) {
-  if (name == nullptr || *name == '\0') return 1;
-  std::string target(name);
-  size_t slash = target.rfind('/');
-  // The temporary file must be in the target's directory, so the rename cannot cross devices.
-  std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".koyomi-XXXXXX";
-
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return 1;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  ok = ok && write_all(fd, bytes.data(), bytes.size());
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && (g_rename ? g_rename : std::rename)(temp.c_str(), name) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return 1;
-  }
-  // The new name itself must reach the disk too.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return 0;
+  return name != nullptr && pc98::fs::replace(name, bytes) ? 0 : 1;
 }
-
-void set_rename(RenameFn fn) { g_rename = fn; }
 
 }  // namespace safe_file

@@ -19,22 +19,15 @@ bool read_int(std::istream& in, int16_t& value);
 // The rest of the current line, through its line end (LF or CR LF, which is not kept), cut to
 // cap - 1 bytes like a word. Fails only when nothing at all is left.
 bool read_line(std::istream& in, char* buf, size_t cap);
-bool skip_line(std::istream& in);
 // The same into a string of at most max bytes, for lines that are split into words.
 bool read_line(std::istream& in, std::string& line, size_t max);
 
-// Text as the target wrote it: each line ends with CR LF.
+// Text as the files are written: each line ends with CR LF (the DOS line end).
 void put_line(std::string& out, const char* text);
 void put_line(std::string& out, long number);
 
-// Writes bytes as the new contents of the file name: into a fresh temporary file in the same
-// directory (a hidden name that is no DOS file name, so no directory search ever lists it),
-// flushed to the disk, then renamed over the old file. 0 on success; 1 on any failure, and the
-// old file is then left as it was.
+// Writes bytes as the new contents of the file name, atomically (pc98::fs::replace). 0 on
+// success; 1 on any failure, and the old file is then left as it was.
 int replace(const char* name, const std::string& bytes);
-
-// The rename step, replaceable so that tests can make it fail; nullptr restores the real one.
-using RenameFn = int (*)(const char* from, const char* to);
-void set_rename(RenameFn fn);
 
 }  // namespace safe_file

@@ -1,7 +1,4 @@
 // Directory search, calendar time and the random generator.
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,6 +6,7 @@
 #include <vector>
 
 #include "pc98/bios.h"
+#include "pc98/fs.h"
 #include "pc98/host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
@@ -60,14 +58,8 @@ bool fill(ffblk* block) {
 int findfirst(const char* pattern, ffblk* block, int attrib) {
   (void)attrib;  // only normal files are ever asked for
   g_found.clear();
-  if (DIR* dir = opendir(".")) {
-    while (dirent* e = readdir(dir)) {
-      if (!dos_name(e->d_name) || !wild_match(pattern, e->d_name)) continue;
-      struct stat st;
-      if (stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) g_found.emplace_back(e->d_name);
-    }
-    closedir(dir);
-  }
+  for (std::string& name : fs::regular_files("."))
+    if (dos_name(name.c_str()) && wild_match(pattern, name.c_str())) g_found.push_back(std::move(name));
   std::sort(g_found.begin(), g_found.end());
   block->ff_index = 0;
   return fill(block) ? 0 : -1;

@@ -43,7 +43,7 @@ inline bool exists(const std::string& name) { return std::filesystem::exists(nam
 
 inline std::string sj(const char* utf8) { return pc98::to_sjis(utf8); }
 
-// Lines joined with CR LF, as the target wrote its files.
+// Lines joined with CR LF, as the program writes its files.
 inline std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";

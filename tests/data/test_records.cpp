@@ -6,6 +6,7 @@
 
 #include "data/np_rec.h"
 #include "data/safe_file.h"
+#include "pc98/fs.h"
 #include "koyomi_test.h"
 
 namespace {
@@ -353,9 +354,9 @@ TEST_F(Results, AFailedSaveKeepsTheOldFile) {
   r->rec_format = 0;
   r->rf_rec_def();
   write_file("arabc.rec", crlf({"1 1", "1 1", "1 1", "1 1"}));
-  safe_file::set_rename([](const char*, const char*) { return -1; });
+  pc98::fs::set_rename([](const char*, const char*) { return -1; });
   EXPECT_EQ(r->rf_save(), 1);
-  safe_file::set_rename(nullptr);
+  pc98::fs::set_rename(nullptr);
   EXPECT_EQ(read_file("arabc.rec"), crlf({"1 1", "1 1", "1 1", "1 1"}));
 }
 

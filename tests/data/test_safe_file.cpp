@@ -9,6 +9,7 @@
 #include "data/safe_file.h"
 #include "koyomi_test.h"
 #include "pc98/bios.h"
+#include "pc98/fs.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(Readers, ABlankLineIsALineAndACarriageReturnInsideIsKept) {
 
 class Replace : public ::testing::Test {
  protected:
-  void TearDown() override { safe_file::set_rename(nullptr); }
+  void TearDown() override { pc98::fs::set_rename(nullptr); }
   kt::TempDir dir;
 };
 
@@ -123,7 +124,7 @@ int refuse_rename(const char*, const char*) {
 
 TEST_F(Replace, ARefusedRenameKeepsTheOldFileWhole) {
   write_file("arabc.rec", "3 1\r\n");
-  safe_file::set_rename(refuse_rename);
+  pc98::fs::set_rename(refuse_rename);
   EXPECT_EQ(safe_file::replace("arabc.rec", "0 0\r\n"), 1);
   EXPECT_EQ(read_file("arabc.rec"), "3 1\r\n");
   EXPECT_EQ(listing(), std::vector<std::string>{"arabc.rec"}) << "the temporary file is removed";
@@ -180,7 +181,7 @@ TEST_F(Replace, NoDirectorySearchListsTheTemporaryFile) {
   pc98::boot(&host);
   write_file("recabc.rec", "x");
   g_during = {};
-  safe_file::set_rename(look_then_rename);
+  pc98::fs::set_rename(look_then_rename);
   ASSERT_EQ(safe_file::replace("recabc.rec", "new"), 0);
   EXPECT_TRUE(g_during.temp_there) << g_during.temp;
   EXPECT_EQ(g_during.listed, std::vector<std::string>{"recabc.rec"});

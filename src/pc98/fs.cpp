@@ -1,0 +1,81 @@
+#include "pc98/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pc98::fs {
+
+namespace {
+
+RenameFn g_rename = nullptr;
+SyncFn g_sync = nullptr;
+
+int do_rename(const char* from, const char* to) { return (g_rename ? g_rename : std::rename)(from, to); }
+int do_sync(int fd) { return g_sync ? g_sync(fd) : ::fsync(fd); }
+
+bool write_all(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool replace(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  size_t slash = path.rfind('/');
+  // The temporary file must be in the target's directory, so the rename cannot cross devices.
+  std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".koyomi-XXXXXX";
+
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  ok = ok && write_all(fd, bytes.data(), bytes.size());
+  ok = ok && do_sync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && do_rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The new name itself must reach the disk too.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    do_sync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+std::vector<std::string> regular_files(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  std::string prefix = dir == "." ? std::string() : dir + "/";
+  while (dirent* e = ::readdir(d)) {
+    struct stat st;
+    if (::stat((prefix + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return names;
+}
+
+void set_rename(RenameFn fn) { g_rename = fn; }
+void set_sync(SyncFn fn) { g_sync = fn; }
+
+}  // namespace pc98::fs

@@ -1,0 +1,28 @@
+// The file system as the machine offers it: whole-file replacement and the listing of a
+// directory. Everything that needs the operating system's file calls goes through here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc98::fs {
+
+// Writes bytes as the new contents of the file at path: into a fresh temporary file in the same
+// directory (a hidden name that is no DOS file name, so no directory search ever lists it),
+// synced to the disk, then renamed over the old file. false on any failure, and the old file is
+// then left as it was.
+bool replace(const std::string& path, std::string_view bytes);
+
+// The names of the regular files in dir (symbolic links followed), in no particular order.
+std::vector<std::string> regular_files(const std::string& dir);
+
+// The rename and sync steps, replaceable so that tests can watch them or make them fail;
+// nullptr restores the real ones. The sync step gets an open descriptor of the temporary file
+// and later one of its directory.
+using RenameFn = int (*)(const char* from, const char* to);
+using SyncFn = int (*)(int fd);
+void set_rename(RenameFn fn);
+void set_sync(SyncFn fn);
+
+}  // namespace pc98::fs
