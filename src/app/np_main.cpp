@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int HEADER_LINES = 17;
-
 int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v; }
 
 }  // namespace
@@ -78,8 +76,8 @@ void Main::m_def() {
   pc98::copy_bounded(sys_name, sizeof sys_name, "jnp.sys");
   pc98::copy_bounded(dat_name, sizeof dat_name, "jnenpyo.dat");
   pc98::copy_bounded(data_title, sizeof data_title, pc98::sj("日本史年表"));
-  item_count = 257;
-  data_kind = 22;
+  item_count = ITEM_COUNT;
+  data_kind = DATA_KIND;
 }
 
 void Main::m_systemset() {

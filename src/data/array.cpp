@@ -4,6 +4,8 @@
 
 #include "ui/base.h"
 
+static_assert(Random::SIZE >= ITEM_MAX, "a walk order is a shuffle of every item");
+
 Array::Array() {
   std::memset(order, 0, sizeof order);
   std::memset(seen, 0, sizeof seen);

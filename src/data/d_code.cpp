@@ -44,8 +44,8 @@ int16_t DataCode::dc_nenpyou() {
     if (safe_file::read_int(codes, era)) item_jidai[i] = era < 0 || era >= jidai_count ? -1 : era;
     if (safe_file::read_int(codes, level)) item_mitudo[i] = level < 0 || level >= mitudo_count ? -1 : level;
     int rest = 0;
-    while (rest < 3 && safe_file::read_line(data, line_buf, sizeof line_buf)) ++rest;
-    if (rest < 3) break;
+    while (rest < ITEM_LINES - 1 && safe_file::read_line(data, line_buf, sizeof line_buf)) ++rest;
+    if (rest < ITEM_LINES - 1) break;
   }
   // A file cut short has no texts for the items it lacks: they are no items, never asked (with
   // the texts of another) nor charted.

@@ -6,7 +6,7 @@
 
 #include "data/d_file.h"
 
-constexpr int CODE_NAME_SIZE = 20;  // an era or level name (19 bytes) and its NUL
+constexpr int CODE_NAME_SIZE = CODE_NAME_MAX + 1;  // an era or level name and its NUL
 
 class DataCode : virtual public Files {
  public:

@@ -4,13 +4,11 @@
 
 #include <cstdint>
 
-// Fixed limits of the tables.
-constexpr int ITEM_MAX = 600;    // items of a data set
-constexpr int JIDAI_MAX = 22;    // eras
-constexpr int MITUDO_MAX = 22;   // importance levels
-constexpr int SET_MAX = 10;      // questions of a set
-constexpr int FNAME_SIZE = 14;   // a DOS 8.3 file name and its NUL
-constexpr int LINE_SIZE = 127;   // a data file line (126 bytes) and its NUL
+#include "data/format_limits.h"
+
+constexpr int SET_MAX = 10;                   // questions of a set
+constexpr int FNAME_SIZE = 14;                // a DOS 8.3 file name and its NUL
+constexpr int LINE_SIZE = DATA_LINE_MAX + 1;  // a data file line and its NUL
 
 class Files {
  public:

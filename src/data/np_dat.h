@@ -11,12 +11,13 @@
 #include "data/str.h"
 
 // Text slot sizes, with their NULs.
-constexpr int YEAR_SIZE = 5;
-constexpr int JIKEN_SIZE = 41;
-constexpr int ITIMON_SIZE = 100;
-constexpr int ANSWER_SIZE = 41;
-constexpr int GOGUN_SIZE = 120;
-constexpr int CHOICE_MAX = 5;
+constexpr int YEAR_SIZE = YEAR_MAX + 1;
+constexpr int JIKEN_SIZE = JIKEN_MAX + 1;
+constexpr int ITIMON_SIZE = ITIMON_MAX + 1;
+constexpr int ANSWER_SIZE = ANSWER_MAX + 1;  // an answer or a wrong answer
+constexpr int GOGUN_SIZE = GOGUN_MAX + 1;
+constexpr int CHOICE_MAX = WRONG_COUNT + 1;  // the wrong answers and the right one
+static_assert(WRONG_MAX <= ANSWER_MAX, "a choice slot holds a wrong answer too");
 constexpr int SEL_ORDER_MAX = 15;
 
 // Slot k holds the texts of the item asked k-th, q_item[k].

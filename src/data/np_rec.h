@@ -6,9 +6,7 @@
 
 #include "data/d_fdat.h"
 
-constexpr int REC_LIST_MAX = 5;  // records listed at start-up
-constexpr int REC_KEY_MAX = 3;   // characters of a record key
-constexpr int PLAYER_SIZE = 30;
+constexpr int PLAYER_SIZE = PLAYER_MAX + 1;
 
 class RecordFileGet : public DataFileGet {
  public:

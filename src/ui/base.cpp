@@ -69,11 +69,11 @@ int PlaySound::alarm(int n) {
 }
 
 void Random::get(int n, int m) {
-  if (n > 600) n = 600;
+  if (n > SIZE) n = SIZE;
   if (n < 0) n = 0;
   if (m > n) m = n;
   pc98::srand15(static_cast<unsigned>(pc98::time_seconds()));
-  int16_t pool[600];
+  int16_t pool[SIZE];
   for (int i = 0; i < n; ++i) pool[i] = static_cast<int16_t>(i);
   int remaining = n;
   for (int i = 0; i < m; ++i) {
@@ -84,4 +84,4 @@ void Random::get(int n, int m) {
   }
 }
 
-int16_t Random::num(int i) const { return (i >= 0 && i < 600) ? table[i] : 0; }
+int16_t Random::num(int i) const { return (i >= 0 && i < SIZE) ? table[i] : 0; }

@@ -24,10 +24,12 @@ class NoWaitKey {
 // same second come out the same.
 class Random {
  public:
-  // Entries 0..m-1 become distinct numbers drawn from 0..n-1 (n <= 600).
+  static constexpr int SIZE = 600;  // as many as a data set has items
+
+  // Entries 0..m-1 become distinct numbers drawn from 0..n-1 (n <= SIZE).
   void get(int n, int m);
   int16_t num(int i) const;
 
  private:
-  int16_t table[600] = {};
+  int16_t table[SIZE] = {};
 };

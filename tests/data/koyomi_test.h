@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/format_limits.h"
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
@@ -79,15 +80,15 @@ inline std::vector<std::string> record_lines(const std::vector<Item>& its) {
   return out;
 }
 
-// A 17-line header: each era list on line 3, the level count on line 4 and the level names
-// on line 17.
+// A header of the full length: each era list on line 3, the level count on line 4 and the
+// level names on its last line.
 inline std::vector<std::string> header(int eras, int levels) {
   std::vector<std::string> h = {"title", "comment"};
   std::string line = std::to_string(eras);
   for (int i = 0; i < eras; ++i) line += " J" + std::to_string(i);
   h.push_back(line);
   h.push_back(std::to_string(levels));
-  while (h.size() < 16) h.push_back("");
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
   line.clear();
   for (int i = 0; i < levels; ++i) line += (i ? " L" : "L") + std::to_string(i);
   h.push_back(line);

@@ -51,7 +51,7 @@ struct Layout {
 class HeaderLayouts : public DataFile, public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(HeaderLayouts, ReadTheSame) {
-  ASSERT_EQ(GetParam().header.size(), 17u) << "fixture";
+  ASSERT_EQ(GetParam().header.size(), static_cast<size_t>(HEADER_LINES)) << "fixture";
   ASSERT_EQ(load(with_items(GetParam().header, GetParam().codes0), 3), 0);
   EXPECT_EQ(d.jidai_count, 10);
   EXPECT_EQ(names(d.jidai_name, 10), era_names(10));
@@ -121,16 +121,16 @@ TEST_P(CutShort, ItemsNotAllThereAreNoItems) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CutShort,
     ::testing::Values(
-        CutCase{"AfterTheHeader", 17, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
-        CutCase{"AfterTheCodesOfTheSecond", 17 + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
-        CutCase{"BeforeTheWordGroupOfTheSecond", 17 + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
-        CutCase{"AfterTheSecond", 17 + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
-        CutCase{"LastLineWithoutItsLineEnd", 17 + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
+        CutCase{"AfterTheHeader", HEADER_LINES, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        CutCase{"AfterTheCodesOfTheSecond", HEADER_LINES + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{"BeforeTheWordGroupOfTheSecond", HEADER_LINES + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{"AfterTheSecond", HEADER_LINES + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
+        CutCase{"LastLineWithoutItsLineEnd", HEADER_LINES + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
   auto lines = with_items(one_per_line(), "10 3");  // era 10 of 0-9, level 3 of 0-2
-  lines[17 + 4] = "-1 -1";
+  lines[HEADER_LINES + 4] = "-1 -1";
   ASSERT_EQ(load(lines, 3), 0);
   EXPECT_EQ(d.item_jidai[0], -1);
   EXPECT_EQ(d.item_mitudo[0], -1);
@@ -144,13 +144,13 @@ TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
 TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
   std::vector<std::string> h = {std::string(300, 't'), "comment",
                                 "2 " + std::string(200, 'x') + " " + kt::sj("奈良時代奈良時代奈良時代"), "1"};
-  while (h.size() < 16) h.push_back("");
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
   h.push_back("L0 " + std::string(500, 'z'));
   auto lines = with_items(h, "1 0");
-  lines[17 + 1] = "1192 " + std::string(400, 'e');
+  lines[HEADER_LINES + 1] = "1192 " + std::string(400, 'e');
   ASSERT_EQ(load(lines, 3), 0);
   EXPECT_EQ(d.jidai_count, 2);
-  EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+  EXPECT_EQ(std::string(d.jidai_name[0]), std::string(CODE_NAME_MAX, 'x'));
   EXPECT_EQ(std::string(d.jidai_name[1]), kt::sj("奈良時代奈良時代奈") ) << "18 bytes: never half a character";
   EXPECT_EQ(d.mitudo_count, 1);
   EXPECT_STREQ(d.mitudo_name[0], "L0");

@@ -30,10 +30,10 @@ class SetTexts : public ::testing::Test {
 };
 
 TEST_F(SetTexts, SlotsFollowTheSetOrderNotTheFileOrder) {
-  kt::write_file("jnenpyo.dat", kt::data_file(kt::items(257)));
+  kt::write_file("jnenpyo.dat", kt::data_file(kt::items(ITEM_COUNT)));
   set({250, 253, 2, 7});
   std::strcpy(q.q_year[4], "keep");
-  ASSERT_EQ(q.dq_load("jnenpyo.dat", 17, 257), 0);
+  ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, ITEM_COUNT), 0);
   EXPECT_EQ(slot(0), texts_of(250));
   EXPECT_EQ(slot(1), texts_of(253));
   EXPECT_EQ(slot(2), texts_of(2));
@@ -44,14 +44,14 @@ TEST_F(SetTexts, SlotsFollowTheSetOrderNotTheFileOrder) {
 TEST_F(SetTexts, AnItemTwiceInASetFillsBothSlots) {
   kt::write_file("jnenpyo.dat", kt::data_file(kt::items(20)));
   set({5, 9, 5});
-  ASSERT_EQ(q.dq_load("jnenpyo.dat", 17, 20), 0);
+  ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, 20), 0);
   EXPECT_EQ(slot(0), texts_of(5));
   EXPECT_EQ(slot(2), texts_of(5));
 }
 
 TEST_F(SetTexts, AMissingFileReportsOne) {
   set({0});
-  EXPECT_EQ(q.dq_load("jnenpyo.dat", 17, 257), 1);
+  EXPECT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, ITEM_COUNT), 1);
 }
 
 TEST_F(SetTexts, ATruncatedFileFillsWhatItHasAndLeavesTheRest) {
@@ -61,7 +61,7 @@ TEST_F(SetTexts, ATruncatedFileFillsWhatItHasAndLeavesTheRest) {
   set({3, 9, 200});
   std::strcpy(q.q_year[1], "old");
   std::strcpy(q.q_year[2], "old");
-  ASSERT_EQ(q.dq_load("jnenpyo.dat", 17, 257), 0);
+  ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, ITEM_COUNT), 0);
   EXPECT_EQ(slot(0), texts_of(3));
   EXPECT_STREQ(q.q_year[1], "1009") << "its last line is there, cut short";
   EXPECT_STREQ(q.q_year[2], "old");
@@ -76,10 +76,10 @@ TEST_F(SetTexts, OverLongTextsAreCutToTheirSlots) {
   it.gogun = std::string(90, 'w') + " " + sj("ああああああああああああああああああああ");  // 91 + 40 bytes
   kt::write_file("jnenpyo.dat", kt::data_file({it, kt::item(1)}));
   set({0, 1});
-  ASSERT_EQ(q.dq_load("jnenpyo.dat", 17, 2), 0);
+  ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, 2), 0);
   EXPECT_STREQ(q.q_year[0], "1234");
   EXPECT_EQ(std::string(q.q_jiken[0]), std::string(30, 'e') + sj("関ヶ原の戦"));
-  EXPECT_EQ(std::string(q.q_itimon[0]), std::string(99, 'q'));
+  EXPECT_EQ(std::string(q.q_itimon[0]), std::string(ITIMON_MAX, 'q'));
   EXPECT_EQ(std::string(q.q_answer[0]), std::string(40, 'a'));
   EXPECT_EQ(std::string(q.q_gogun[0]), std::string(90, 'w') + " " + sj("ああああああああああああああ"));
   EXPECT_EQ(slot(1), texts_of(1)) << "the next record is still in step";
@@ -92,7 +92,7 @@ TEST_F(SetTexts, LineFeedsAloneWork) {
     if (c != '\r') lf += c;
   kt::write_file("jnenpyo.dat", lf);
   set({4});
-  ASSERT_EQ(q.dq_load("jnenpyo.dat", 17, 5), 0);
+  ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, 5), 0);
   EXPECT_EQ(slot(0), texts_of(4));
 }
 
