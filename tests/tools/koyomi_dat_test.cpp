@@ -99,6 +99,11 @@ std::vector<std::string> valid_lines() {
 
 constexpr int item_line(int item, int k) { return 18 + 4 * item + k; }  // k = 0 to 3
 
+// Item i gets the id i + 1 after its codes.
+void with_ids(std::vector<std::string>& l) {
+  for (int i = 0; i < 257; ++i) l[item_line(i, 0) - 1] += " id=" + std::to_string(i + 1);
+}
+
 std::string join(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\r\n";
@@ -130,7 +135,7 @@ struct BrokenCase {
   const char* name;
   std::function<void(std::vector<std::string>&)> mutate;
   int line;
-  const char* message;  // part of the one fault expected at that line
+  std::string message;  // part of the one fault expected at that line
 };
 
 const BrokenCase kBroken[] = {
@@ -230,6 +235,24 @@ const BrokenCase kBroken[] = {
      item_line(257, 0), "258 items; the program always reads 257 items"},
     {"incomplete last record", [](auto& l) { l.pop_back(); }, item_line(256, 2),
      "only 3 of its four lines"},
+    {"id twice",
+     [](auto& l) {
+       with_ids(l);
+       l[item_line(40, 0) - 1] = "1 0 id=31";
+     },
+     item_line(40, 0), "id 31 stands twice (line " + std::to_string(item_line(30, 0)) + ")"},
+    {"one item without an id",
+     [](auto& l) {
+       with_ids(l);
+       l[item_line(7, 0) - 1] = "0 0 " + sj("メモ");
+     },
+     item_line(7, 0), "no id= after the codes"},
+    {"id that is no positive number",
+     [](auto& l) {
+       with_ids(l);
+       l[item_line(7, 0) - 1] = "0 0 id=08";
+     },
+     item_line(7, 0), "id 「id=08」 is not id= and a whole number"},
 };
 
 TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
@@ -252,6 +275,67 @@ TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
     ASSERT_EQ(f.size(), 1u) << r.out;
     EXPECT_EQ(f[0].rfind(file + ":" + std::to_string(c.line) + ": ", 0), 0u) << f[0];
     EXPECT_NE(f[0].find(c.message), std::string::npos) << f[0];
+  }
+}
+
+// Notes of a check run: "FILE:LINE: note: message".
+std::vector<std::string> notes(const Result& r) {
+  std::vector<std::string> out;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(": note: ") != std::string::npos) out.push_back(line);
+  return out;
+}
+
+struct GiveAwayCase {
+  const char* name;
+  std::function<void(std::vector<std::string>&)> mutate;
+  int line;            // of the note; 0 for none
+  std::string message;
+};
+
+const GiveAwayCase kGiveAways[] = {
+    {"answer in its own question",
+     [](auto& l) { l[item_line(20, 2) - 1] = "A20" + sj("を選べ。") + " A20"; }, item_line(20, 2),
+     "the answer 「A20」 stands in its own question"},
+    {"answer in its own event",
+     [](auto& l) { l[item_line(20, 1) - 1] = "120 A20" + sj("の乱"); }, item_line(20, 2),
+     "the answer 「A20」 stands in the event text"},
+    {"answer that is the event of the item twelve below",
+     [](auto& l) { l[item_line(30, 2) - 1] = "Q " + sj("出来事") + "42"; }, item_line(30, 2),
+     "the answer 「出来事42」 stands in the event 「出来事42」 of the item 12 below (line " +
+         std::to_string(item_line(42, 1)) + ")"},
+    {"answer inside the event of an item above",
+     [](auto& l) {
+       l[item_line(47, 1) - 1] = "147 " + sj("蒙古襲来");
+       l[item_line(50, 2) - 1] = "Q " + sj("蒙古");
+     },
+     item_line(50, 2), "the answer 「蒙古」 stands in the event 「蒙古襲来」 of the item 3 above"},
+    {"the event of the item thirteen below is too far",
+     [](auto& l) { l[item_line(60, 2) - 1] = "Q " + sj("出来事") + "73"; }, 0, ""},
+};
+
+TEST_F(Tool, AnswersGivenAwayAreNoted) {
+  std::vector<std::string> args;
+  for (size_t i = 0; i < std::size(kGiveAways); ++i) {
+    std::vector<std::string> lines = valid_lines();
+    kGiveAways[i].mutate(lines);
+    write(path("g" + std::to_string(i) + ".dat"), join(lines));
+    args.push_back("check '" + path("g" + std::to_string(i) + ".dat").string() + "'");
+  }
+  std::vector<Result> results = run_all(args);
+  for (size_t i = 0; i < std::size(kGiveAways); ++i) {
+    const GiveAwayCase& c = kGiveAways[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(results[i].code, 0) << results[i].out;  // worth a look, but no fault
+    std::vector<std::string> n = notes(results[i]);
+    if (c.line == 0) {
+      EXPECT_TRUE(n.empty()) << results[i].out;
+      continue;
+    }
+    ASSERT_EQ(n.size(), 1u) << results[i].out;
+    EXPECT_NE(n[0].find(".dat:" + std::to_string(c.line) + ": note: " + c.message), std::string::npos)
+        << n[0];
   }
 }
 
@@ -336,12 +420,42 @@ TEST_F(Tool, DumpSaysWhatTheSourceDoesNotKeep) {
       << d.out;
 }
 
-// A small source: three eras, three levels, and the rows that a case changes.
-std::string small_tsv(const std::string& extra_row) {
-  return "era\tlevel\tyear\tevent\tquestion\tanswer\twrong1\twrong2\twrong3\twrong4\tnote\n"
-         "#title\tT\n#title\t\n#era\t古代\n#era\t中世\n#era\t近世\n"
-         "#level\t最重要\n#level\t重要\n#level\t標準\n" +
-         extra_row;
+TEST_F(Tool, IdsGoThroughDumpAndBuild) {
+  std::vector<std::string> l = valid_lines();
+  with_ids(l);
+  l[item_line(4, 0) - 1] += " " + sj("メモ");
+  const std::string original = join(l);
+  write(path("a.dat"), original);
+  EXPECT_EQ(run("check '" + path("a.dat").string() + "'").code, 0);
+
+  Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
+  ASSERT_EQ(d.code, 0) << d.out;
+  EXPECT_EQ(d.out, "");
+  const std::string tsv = read(path("a.tsv"));
+  EXPECT_EQ(tsv.rfind("id\tera\tlevel\t", 0), 0u) << tsv.substr(0, 200);
+  EXPECT_NE(tsv.find("\n\t#title\t"), std::string::npos);
+  EXPECT_NE(tsv.find("\n5\t時代0\t最重要\t104\t"), std::string::npos);
+  EXPECT_NE(tsv.find("\tW4d\tメモ\n"), std::string::npos);
+  Result b = run("build '" + path("a.tsv").string() + "' '" + path("b.dat").string() + "'");
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_TRUE(read(path("b.dat")) == original);
+}
+
+// A small source: three eras, three levels, and the rows that a case changes; with_id puts an
+// id column first.
+std::string small_tsv(const std::string& extra_row, bool with_id = false) {
+  std::string rows =
+      "era\tlevel\tyear\tevent\tquestion\tanswer\twrong1\twrong2\twrong3\twrong4\tnote\n"
+      "#title\tT\n#title\t\n#era\t古代\n#era\t中世\n#era\t近世\n"
+      "#level\t最重要\n#level\t重要\n#level\t標準\n";
+  if (!with_id) return rows + extra_row;
+  std::string out;
+  for (size_t p = 0; p < rows.size();) {
+    size_t e = rows.find('\n', p) + 1;
+    out += (p == 0 ? "id\t" : "\t") + rows.substr(p, e - p);
+    p = e;
+  }
+  return out + extra_row;
 }
 
 TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
@@ -350,6 +464,7 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
     std::string row;
     int at_row;
     const char* message;
+    bool with_id = false;
   } cases[] = {
       {"unknown era", "中古\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "unknown era"},
@@ -360,10 +475,20 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
       {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
        "word group of 3 words"},
       {"unknown marker", "#eraa\t古代\n", 10, "unknown marker"},
+      {"note that looks like an id", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\tid=3\n",
+       10, "a note may not begin with id="},
+      {"id twice", "7\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n"
+                   "7\t古代\t最重要\t646\t改新の詔\t誰か。\t孝徳天皇\ta\tb\tc\td\n",
+       11, "id 7 stands twice (row 10)", true},
+      {"id missing", "\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
+       "the id is missing", true},
+      {"id of zero", "0\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
+       "id 「0」 is not a whole number from 1", true},
+      {"era row with an id", "3\t#era\t近代\n", 10, "a #era row has no id", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write(path("s.tsv"), small_tsv(c.row));
+    write(path("s.tsv"), small_tsv(c.row, c.with_id));
     write(path("s.dat"), "old");
     Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
     EXPECT_EQ(r.code, 1);
@@ -411,7 +536,9 @@ TEST_F(Tool, ShippedChronologyPasses) {
   const std::string file = std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat";
   Result r = run("check '" + file + "'");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(r.out.find("note:"), std::string::npos) << r.out;
+  // The first edition still has answers that stand in a nearby event; nothing else is noted.
+  for (const std::string& n : notes(r))
+    EXPECT_NE(n.find(" of the item "), std::string::npos) << n;
   EXPECT_NE(r.out.find("257 items"), std::string::npos) << r.out;
   const std::regex level(R"(level (\d) \S+: (\d+))");
   std::vector<int> counts;

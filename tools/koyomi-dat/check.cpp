@@ -290,200 +290,279 @@ int read_header(const std::vector<Line>& lines, ReadResult& r) {
   return end;
 }
 
-void check_items(const std::vector<Line>& lines, size_t first, ReadResult& r) {
-  Chronology& c = r.data;
-  auto& faults = r.faults;
-  auto& notes = r.notes;
-  size_t end = lines.size();
-  while (end > first && lines[end - 1].text.empty()) --end;
-  if (end < lines.size())
-    notes.push_back({lines[end].no, "empty lines after the last item record are not read"});
-  size_t n_lines = end > first ? end - first : 0;
-  size_t records = (n_lines + 3) / 4;
-  if (n_lines % 4 != 0)
-    faults.push_back({lines[end - 1].no, "the last item record has only " +
-                                             std::to_string(n_lines % 4) + " of its four lines"});
-  if (records != static_cast<size_t>(kItems)) {
-    int at = records > static_cast<size_t>(kItems)
-                 ? lines[first + 4 * kItems].no
-                 : (end > 0 ? lines[end - 1].no + 1 : static_cast<int>(first) + 1);
-    faults.push_back({at, std::to_string(records) + " items; the program always reads " +
-                              std::to_string(kItems) + " items"});
+// Reads the item records after the header, one line of a record at a time, then checks what
+// involves several items: the ids, the level counts, answers that stand in a nearby event.
+class ItemChecker {
+ public:
+  ItemChecker(const std::vector<Line>& lines, size_t first, ReadResult& r)
+      : lines_(lines), first_(first), r_(r), faults_(r.faults), notes_(r.notes) {}
+
+  void run() {
+    const size_t records = count_records();
+    const Chronology& c = r_.data;
+    eras_ = static_cast<int>(c.eras.size());
+    levels_ = static_cast<int>(c.levels.size());
+    r_.counts.per_era.assign(eras_, 0);
+    r_.counts.first_year.assign(eras_, -1);
+    r_.counts.last_year.assign(eras_, -1);
+    r_.counts.per_level.assign(levels_, 0);
+    for (size_t k = 0; k < records; ++k) {
+      size_t base = first_ + 4 * k;
+      auto line = [&](size_t i) { return base + i < end_ ? &lines_[base + i] : nullptr; };
+      Item it;
+      it.line = lines_[base].no;
+      int era = codes_line(*line(0), it);
+      if (const Line* l = line(1)) event_line(*l, it, era);
+      if (const Line* l = line(2)) answer_line(*l, it);
+      if (const Line* l = line(3)) group_line(*l, it);
+      r_.data.items.push_back(std::move(it));
+    }
+    check_ids();
+    check_level_counts(records);
+    check_nearby_answers();
   }
 
-  const int eras = static_cast<int>(c.eras.size());
-  const int levels = static_cast<int>(c.levels.size());
-  r.counts.per_era.assign(eras, 0);
-  r.counts.first_year.assign(eras, -1);
-  r.counts.last_year.assign(eras, -1);
-  r.counts.per_level.assign(levels, 0);
+ private:
+  // The number of records the lines hold; faults for a cut record and a count the program
+  // does not read.
+  size_t count_records() {
+    end_ = lines_.size();
+    while (end_ > first_ && lines_[end_ - 1].text.empty()) --end_;
+    if (end_ < lines_.size())
+      notes_.push_back({lines_[end_].no, "empty lines after the last item record are not read"});
+    size_t n_lines = end_ > first_ ? end_ - first_ : 0;
+    size_t records = (n_lines + 3) / 4;
+    if (n_lines % 4 != 0)
+      faults_.push_back({lines_[end_ - 1].no, "the last item record has only " +
+                                                  std::to_string(n_lines % 4) +
+                                                  " of its four lines"});
+    if (records != static_cast<size_t>(kItems)) {
+      int at = records > static_cast<size_t>(kItems)
+                   ? lines_[first_ + 4 * kItems].no
+                   : (end_ > 0 ? lines_[end_ - 1].no + 1 : static_cast<int>(first_) + 1);
+      faults_.push_back({at, std::to_string(records) + " items; the program always reads " +
+                                 std::to_string(kItems) + " items"});
+    }
+    return records;
+  }
 
-  int prev_era = 0, prev_year = 0, prev_year_line = 0;
-  bool bad_level = false;
-  std::map<std::string, int> event_line;
-  for (size_t k = 0; k < records; ++k) {
-    Item it;
-    size_t base = first + 4 * k;
-    auto line = [&](int i) -> const Line* { return base + i < end ? &lines[base + i] : nullptr; };
-    it.line = lines[base].no;
-
-    // line 1: era and level
-    const Line* l1 = line(0);
-    auto [era, rest1] = first_and_rest(l1->text);
-    auto [level, note] = first_and_rest(rest1);
+  // Line 1: era index, level, then the id and a note, which the program does not read. Returns
+  // the era index, or -1 when it is unusable.
+  int codes_line(const Line& l, Item& it) {
+    auto [era, rest1] = first_and_rest(l.text);
+    auto [level, rest2] = first_and_rest(rest1);
     it.era = era;
     it.level = level;
-    it.note = note;
+    it.note = rest2;
+    if (rest2.rfind(kIdTag, 0) == 0) {
+      auto [tag, note] = first_and_rest(rest2);
+      it.note = note;
+      it.id = id_number(std::string_view(tag).substr(std::size(kIdTag) - 1));
+      if (it.id == 0)
+        faults_.push_back({l.no, "id " + q(tag) + " is not " + kIdTag +
+                                     " and a whole number from 1 to " + std::to_string(kMaxId)});
+      else
+        id_line_.push_back({it.id, l.no});
+    } else {
+      no_id_line_.push_back(l.no);
+    }
     // -1: no usable index (a plain int: GCC 12 misreads an optional here at -O2)
     int era_i = small_number(era).value_or(-1), level_i = small_number(level).value_or(-1);
     if (era.empty()) {
-      faults.push_back({l1->no, "era index and level missing"});
+      faults_.push_back({l.no, "era index and level missing"});
     } else if (era_i < 0) {
-      faults.push_back({l1->no, "era index " + q(era) + " is not a number"});
-    } else if (era_i >= eras) {
-      faults.push_back({l1->no, "era index " + era + " is out of range (0 to " +
-                                    std::to_string(eras - 1) + ")"});
+      faults_.push_back({l.no, "era index " + q(era) + " is not a number"});
+    } else if (era_i >= eras_) {
+      faults_.push_back({l.no, "era index " + era + " is out of range (0 to " +
+                                   std::to_string(eras_ - 1) + ")"});
       era_i = -1;
-    } else if (era_i < prev_era) {
-      faults.push_back({l1->no, "era index goes back from " + std::to_string(prev_era) + " to " +
-                                    era + " (items stand in time order)"});
+    } else if (era_i < prev_era_) {
+      faults_.push_back({l.no, "era index goes back from " + std::to_string(prev_era_) + " to " +
+                                   era + " (items stand in time order)"});
     }
-    if (era_i >= 0) prev_era = std::max(prev_era, era_i);
+    if (era_i >= 0) prev_era_ = std::max(prev_era_, era_i);
     if (!era.empty()) {
       if (level.empty()) {
-        faults.push_back({l1->no, "importance level missing"});
+        faults_.push_back({l.no, "importance level missing"});
       } else if (level_i < 0) {
-        faults.push_back({l1->no, "importance level " + q(level) + " is not a number"});
-      } else if (level_i >= levels) {
-        faults.push_back({l1->no, "importance level " + level + " is out of range (0 to " +
-                                      std::to_string(levels - 1) + ")"});
+        faults_.push_back({l.no, "importance level " + q(level) + " is not a number"});
+      } else if (level_i >= levels_) {
+        faults_.push_back({l.no, "importance level " + level + " is out of range (0 to " +
+                                     std::to_string(levels_ - 1) + ")"});
         level_i = -1;
       }
     }
     if (level_i >= 0)
-      ++r.counts.per_level[level_i];
+      ++r_.counts.per_level[level_i];
     else
-      bad_level = true;
+      bad_level_ = true;
+    return era_i;
+  }
 
-    // line 2: year and event
-    const Line* l2 = line(1);
-    if (l2) {
-      std::vector<std::string> w = words_of(l2->text);
-      auto [year, event] = first_and_rest(l2->text);
-      it.year = year;
-      it.event = event;
-      if (w.empty()) {
-        faults.push_back({l2->no, "year and event missing"});
-      } else {
-        if (!all_digits(year) || year.size() > static_cast<size_t>(kMaxYear) || year[0] == '0') {
-          faults.push_back({l2->no, "year " + q(year) + " is not 1 to " + std::to_string(kMaxYear) +
-                                        " digits without a leading zero"});
-        } else {
-          int y = std::stoi(year);
-          if (y < prev_year)
-            faults.push_back({l2->no,
-                              "year " + year + " is before the year " + std::to_string(prev_year) +
-                                  " above it: items stand in time order",
-                              prev_year_line});
-          prev_year = std::max(prev_year, y);
-          prev_year_line = l2->no;
-          if (era_i >= 0) {
-            ++r.counts.per_era[era_i];
-            if (r.counts.first_year[era_i] < 0) r.counts.first_year[era_i] = y;
-            r.counts.last_year[era_i] = y;
-          }
-        }
-        if (w.size() == 1) {
-          faults.push_back({l2->no, "event missing (the line holds the year and the event)"});
-        } else if (w.size() > 2) {
-          faults.push_back({l2->no, "half-width space inside the event " + q(event) +
-                                        ": the program reads only " + q(w[1])});
-        } else if (event.size() > static_cast<size_t>(kMaxEvent)) {
-          faults.push_back({l2->no, "event " + q(event) + " is " + num(event.size()) +
-                                        " bytes; at most " + std::to_string(kMaxEvent) +
-                                        " (16 full-width characters) fit the event cell"});
-        }
-        if (w.size() >= 2) {
-          auto [pos, fresh] = event_line.emplace(event, l2->no);
-          if (!fresh)
-            faults.push_back({l2->no, "event " + q(event) + " stands twice", pos->second});
-        }
+  // Line 2: the year and the event.
+  void event_line(const Line& l, Item& it, int era_i) {
+    std::vector<std::string> w = words_of(l.text);
+    auto [year, event] = first_and_rest(l.text);
+    it.year = year;
+    it.event = event;
+    if (w.empty()) {
+      faults_.push_back({l.no, "year and event missing"});
+      return;
+    }
+    if (!all_digits(year) || year.size() > static_cast<size_t>(kMaxYear) || year[0] == '0') {
+      faults_.push_back({l.no, "year " + q(year) + " is not 1 to " + std::to_string(kMaxYear) +
+                                   " digits without a leading zero"});
+    } else {
+      int y = std::stoi(year);
+      if (y < prev_year_)
+        faults_.push_back({l.no,
+                           "year " + year + " is before the year " + std::to_string(prev_year_) +
+                               " above it: items stand in time order",
+                           prev_year_line_});
+      prev_year_ = std::max(prev_year_, y);
+      prev_year_line_ = l.no;
+      if (era_i >= 0) {
+        ++r_.counts.per_era[era_i];
+        if (r_.counts.first_year[era_i] < 0) r_.counts.first_year[era_i] = y;
+        r_.counts.last_year[era_i] = y;
       }
     }
-
-    // line 3: question and answer
-    const Line* l3 = line(2);
-    if (l3) {
-      std::vector<std::string> w = words_of(l3->text);
-      auto [question, answer] = first_and_rest(l3->text);
-      it.question = question;
-      it.answer = answer;
-      if (w.empty()) {
-        faults.push_back({l3->no, "question and answer missing"});
-      } else if (w.size() == 1) {
-        faults.push_back({l3->no, "answer missing (the line holds the question and its answer)"});
-      } else if (w.size() > 2) {
-        faults.push_back({l3->no,
-                          "half-width space inside the question or the answer: the program "
-                          "reads " +
-                              q(w[0]) + " as the question and " + q(w[1]) + " as the answer"});
-      } else {
-        if (question.size() > static_cast<size_t>(kMaxQuestion))
-          faults.push_back({l3->no, "question is " + num(question.size()) + " bytes; at most " +
-                                        std::to_string(kMaxQuestion)});
-        if (answer.size() > static_cast<size_t>(kMaxAnswer))
-          faults.push_back({l3->no, "answer " + q(answer) + " is " + num(answer.size()) +
-                                        " bytes; at most " + std::to_string(kMaxAnswer) +
-                                        " (16 full-width characters) fit a row of the choices"});
-        if (contains(it.event, answer))
-          notes.push_back({l3->no, "the answer " + q(answer) + " stands in the event text"});
-      }
+    if (w.size() == 1) {
+      faults_.push_back({l.no, "event missing (the line holds the year and the event)"});
+      return;
     }
-
-    // line 4: the four wrong answers
-    const Line* l4 = line(3);
-    if (l4) {
-      it.wrong = words_of(l4->text);
-      const auto& wr = it.wrong;
-      if (wr.size() != static_cast<size_t>(kWrong)) {
-        faults.push_back({l4->no, "word group of " + num(wr.size()) +
-                                      " words; it needs exactly four wrong answers"});
-      }
-      if (l4->text.size() > static_cast<size_t>(kMaxGroupLine))
-        faults.push_back({l4->no, "word group line is " + num(l4->text.size()) +
-                                      " bytes; at most " + std::to_string(kMaxGroupLine)});
-      for (size_t i = 0; i < wr.size(); ++i) {
-        if (wr[i].size() > static_cast<size_t>(kMaxAnswer))
-          faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " is " + num(wr[i].size()) +
-                                        " bytes; at most " + std::to_string(kMaxAnswer)});
-        if (!it.answer.empty() && wr[i] == it.answer)
-          faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " is the right answer"});
-        for (size_t j = 0; j < i; ++j)
-          if (wr[j] == wr[i]) {
-            faults.push_back({l4->no, "wrong answer " + q(wr[i]) + " stands twice"});
-            break;
-          }
-      }
+    if (w.size() > 2) {
+      faults_.push_back({l.no, "half-width space inside the event " + q(event) +
+                                   ": the program reads only " + q(w[1])});
+    } else if (event.size() > static_cast<size_t>(kMaxEvent)) {
+      faults_.push_back({l.no, "event " + q(event) + " is " + num(event.size()) +
+                                   " bytes; at most " + std::to_string(kMaxEvent) +
+                                   " (16 full-width characters) fit the event cell"});
     }
-    c.items.push_back(std::move(it));
+    auto [pos, fresh] = event_line_.emplace(event, l.no);
+    if (!fresh) faults_.push_back({l.no, "event " + q(event) + " stands twice", pos->second});
+  }
+
+  // Line 3: the question and its answer, which must not give itself away.
+  void answer_line(const Line& l, Item& it) {
+    std::vector<std::string> w = words_of(l.text);
+    auto [question, answer] = first_and_rest(l.text);
+    it.question = question;
+    it.answer = answer;
+    if (w.empty()) {
+      faults_.push_back({l.no, "question and answer missing"});
+    } else if (w.size() == 1) {
+      faults_.push_back({l.no, "answer missing (the line holds the question and its answer)"});
+    } else if (w.size() > 2) {
+      faults_.push_back({l.no,
+                         "half-width space inside the question or the answer: the program "
+                         "reads " +
+                             q(w[0]) + " as the question and " + q(w[1]) + " as the answer"});
+    } else {
+      if (question.size() > static_cast<size_t>(kMaxQuestion))
+        faults_.push_back({l.no, "question is " + num(question.size()) + " bytes; at most " +
+                                     std::to_string(kMaxQuestion)});
+      if (answer.size() > static_cast<size_t>(kMaxAnswer))
+        faults_.push_back({l.no, "answer " + q(answer) + " is " + num(answer.size()) +
+                                     " bytes; at most " + std::to_string(kMaxAnswer) +
+                                     " (16 full-width characters) fit a row of the choices"});
+      if (contains(it.event, answer))
+        notes_.push_back({l.no, "the answer " + q(answer) + " stands in the event text"});
+      if (contains(question, answer))
+        notes_.push_back({l.no, "the answer " + q(answer) + " stands in its own question"});
+    }
+  }
+
+  // Line 4: the four wrong answers.
+  void group_line(const Line& l, Item& it) {
+    it.wrong = words_of(l.text);
+    const auto& wr = it.wrong;
+    if (wr.size() != static_cast<size_t>(kWrong))
+      faults_.push_back({l.no, "word group of " + num(wr.size()) +
+                                   " words; it needs exactly four wrong answers"});
+    if (l.text.size() > static_cast<size_t>(kMaxGroupLine))
+      faults_.push_back({l.no, "word group line is " + num(l.text.size()) + " bytes; at most " +
+                                   std::to_string(kMaxGroupLine)});
+    for (size_t i = 0; i < wr.size(); ++i) {
+      if (wr[i].size() > static_cast<size_t>(kMaxAnswer))
+        faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is " + num(wr[i].size()) +
+                                     " bytes; at most " + std::to_string(kMaxAnswer)});
+      if (!it.answer.empty() && wr[i] == it.answer)
+        faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is the right answer"});
+      for (size_t j = 0; j < i; ++j)
+        if (wr[j] == wr[i]) {
+          faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " stands twice"});
+          break;
+        }
+    }
+  }
+
+  // Ids follow a learner's progress from one edition to the next: all items have one or none
+  // has, and no two share one.
+  void check_ids() {
+    if (id_line_.empty()) return;
+    for (int no : no_id_line_)
+      faults_.push_back({no, std::string("no ") + kIdTag + " after the codes, while other items "
+                                                           "have an id"});
+    std::map<int, int> seen;
+    for (auto [id, no] : id_line_) {
+      auto [pos, fresh] = seen.emplace(id, no);
+      if (!fresh)
+        faults_.push_back({no, "id " + std::to_string(id) + " stands twice", pos->second});
+    }
   }
 
   // The menu's importance ranges promise these counts; a fault above already explains a
   // count that a missing or wrong level spoils.
-  if (records == static_cast<size_t>(kItems) && levels == kLevels && !bad_level &&
-      r.counts.per_level != std::vector<int>(std::begin(kLevelItems), std::end(kLevelItems))) {
+  void check_level_counts(size_t records) {
+    if (records != static_cast<size_t>(kItems) || levels_ != kLevels || bad_level_ ||
+        r_.counts.per_level == std::vector<int>(std::begin(kLevelItems), std::end(kLevelItems)))
+      return;
     std::string have, need;
     for (int i = 0; i < kLevels; ++i) {
-      have += (i ? ", " : "") + std::to_string(r.counts.per_level[i]);
+      have += (i ? ", " : "") + std::to_string(r_.counts.per_level[i]);
       need += (i ? ", " : "") + std::to_string(kLevelItems[i]);
     }
-    faults.push_back({c.level_count_line, "the levels have " + have +
-                                              " items; the menu's importance ranges "
-                                              "最重要 83, トップ190"
-                                              " and 完璧の257 need " +
-                                              need});
+    faults_.push_back({r_.data.level_count_line, "the levels have " + have +
+                                                     " items; the menu's importance ranges "
+                                                     "最重要 83, トップ190"
+                                                     " and 完璧の257 need " +
+                                                     need});
   }
-}
+
+  // Items this close in file order are mostly asked in one set, where an answer that stands in
+  // another item's event is given away by that event's row.
+  void check_nearby_answers() {
+    const std::vector<Item>& items = r_.data.items;
+    const int n = static_cast<int>(items.size());
+    for (int k = 0; k < n; ++k) {
+      const Item& it = items[k];
+      if (words_of(it.answer).size() != 1) continue;  // a fault of its own line
+      for (int j = std::max(0, k - kNearItems); j <= std::min(n - 1, k + kNearItems); ++j) {
+        if (j == k || !contains(items[j].event, it.answer)) continue;
+        const int steps = j > k ? j - k : k - j;
+        notes_.push_back({it.line + 2,
+                          "the answer " + q(it.answer) + " stands in the event " +
+                              q(items[j].event) + " of the item " + std::to_string(steps) +
+                              (j > k ? " below" : " above"),
+                          items[j].line + 1});
+      }
+    }
+  }
+
+  const std::vector<Line>& lines_;
+  const size_t first_;
+  size_t end_ = 0;
+  ReadResult& r_;
+  std::vector<Fault>& faults_;
+  std::vector<Fault>& notes_;
+  int eras_ = 0, levels_ = 0;
+  int prev_era_ = 0, prev_year_ = 0, prev_year_line_ = 0;
+  bool bad_level_ = false;
+  std::map<std::string, int> event_line_;
+  std::vector<std::pair<int, int>> id_line_;  // id and the line it stands on
+  std::vector<int> no_id_line_;
+};
 
 }  // namespace
 
@@ -508,6 +587,12 @@ std::string utf8_of(std::string_view sjis, bool* ok) {
     i += n;
   }
   return out;
+}
+
+int id_number(std::string_view digits) {
+  if (!all_digits(digits) || digits[0] == '0' || digits.size() > 9) return 0;
+  long id = std::stol(std::string(digits));
+  return id <= kMaxId ? static_cast<int>(id) : 0;
 }
 
 std::string show(std::string_view sjis) {
@@ -546,7 +631,7 @@ ReadResult read_dat(std::string_view bytes) {
   // After a header that ends on the wrong line, the records are read where they begin, so that
   // one fault is reported once.
   size_t first = r.header_ok ? static_cast<size_t>(header_end) : static_cast<size_t>(kHeaderLines);
-  if (r.header_ok && first <= lines.size()) check_items(lines, first, r);
+  if (r.header_ok && first <= lines.size()) ItemChecker(lines, first, r).run();
   std::stable_sort(r.faults.begin(), r.faults.end(),
                    [](const Fault& a, const Fault& b) { return a.line < b.line; });
   std::stable_sort(r.notes.begin(), r.notes.end(),

@@ -25,6 +25,9 @@ inline constexpr int kMaxQuestion = 99;
 inline constexpr int kMaxAnswer = 32;  // a row of the choice box
 inline constexpr int kWrong = 4;
 inline constexpr int kMaxGroupLine = 119;
+inline constexpr int kMaxId = 999999;     // ids are never reused, so they only grow
+inline constexpr char kIdTag[] = "id=";   // an item's id on line 1, after the two codes
+inline constexpr int kNearItems = 12;     // items this close are likely asked in one set
 
 // A diagnostic at a line of the file (or a row of the source). Messages are UTF-8.
 struct Fault {
@@ -47,6 +50,7 @@ struct Item {
   std::string year, event;         // line 2
   std::string question, answer;    // line 3
   std::vector<std::string> wrong;  // line 4
+  int id = 0;                      // the item's lasting number (0 = none), on line 1
   int line = 0;                    // first line of the record in the file
   int src = 0;                     // row of the source
 };
@@ -98,6 +102,10 @@ struct TsvResult {
 TsvResult read_tsv(std::string_view text);
 // Writes the source; bytes that are not Shift-JIS become U+FFFD.
 std::string write_tsv(const Chronology& c);
+
+// The id that a cell or the text after kIdTag stands for: 1 to kMaxId, digits without a
+// leading zero; 0 for anything else.
+int id_number(std::string_view digits);
 
 // Text for messages: UTF-8 of a Shift-JIS string, with bytes that do not convert as \xNN.
 std::string show(std::string_view sjis);

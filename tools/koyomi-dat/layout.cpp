@@ -146,7 +146,8 @@ std::string write_dat(const Chronology& given, std::vector<int>* line_src) {
     if (src[i] == 0 && i + 1 < src.size()) src[i] = src[i + 1];
 
   for (const Item& it : c.items) {
-    lines.push_back(join({it.era, it.level, it.note}));
+    lines.push_back(
+        join({it.era, it.level, it.id ? kIdTag + std::to_string(it.id) : std::string(), it.note}));
     lines.push_back(join({it.year, it.event}));
     lines.push_back(join({it.question, it.answer}));
     lines.push_back(join(it.wrong));

@@ -16,7 +16,9 @@ const char kHelp[] = R"(usage: koyomi-dat check FILE
 
 check   reads a chronology data file as the program does and reports every fault as
         FILE:LINE: message (exit 1 on any fault), notes as FILE:LINE: note: message, and
-        prints the number of items per importance level and per era.
+        prints the number of items per importance level and per era. Notes name answers
+        that give themselves away: one that stands in its own event or question, or in the
+        event of an item up to 12 items above or below (likely shown in the same set).
 build   turns the readable source TSV into the Shift-JIS data file DAT. A source that would
         make a faulty file is refused with ROW: message, and DAT is left as it was.
 dump    turns a data file back into the source form, on stdout or into TSV. It says which
@@ -37,6 +39,11 @@ The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
   row and add #eras and #levels rows whose third cell is the line of the count. The fourth
   cell of the last #era or #level row is a note written after the last name.
   An item's note follows the era and level numbers on the first line of its record.
+  id          an optional first column: every item row then has an id of its own, a whole
+              number from 1 to 999999, and the other rows leave the cell empty. An item keeps
+              its id from one edition to the next, so that a learner's counts follow it; the
+              data file holds it after the era and level numbers as id=N (a comment to the
+              program), before the item's note.
 
 Limits checked: a 17-line header, at most 11 eras, 3 levels with 83, 107 and 67 items,
 257 items in time order, years of 1 to 4 digits, events and answers of at most 32 bytes

@@ -2,6 +2,7 @@
 // lines, the eras and the levels in rows of their own that begin with a marker.
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "chronology.h"
@@ -14,6 +15,7 @@ namespace {
 const char* const kColumns[] = {"era",    "level",  "year",   "event",  "question", "answer",
                                 "wrong1", "wrong2", "wrong3", "wrong4", "note"};
 constexpr size_t kCells = std::size(kColumns);
+const char kIdColumn[] = "id";
 constexpr size_t kRequired = kCells - 1;  // the note column may be left out
 
 bool all_digits(std::string_view s) {
@@ -116,163 +118,215 @@ std::string cell_of(std::string s) {
 
 }  // namespace
 
-TsvResult read_tsv(std::string_view text) {
-  TsvResult r;
-  Chronology& c = r.data;
-  auto fault = [&](int row, std::string m) { r.faults.push_back({row, std::move(m)}); };
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
-  // Tabs, line ends, spaces and quotes never occur inside a Shift-JIS character, so a source
-  // that converts as a whole is read in Shift-JIS; otherwise each cell is converted and the
-  // one that fails is named.
-  bool whole = false;
-  const std::string converted = pc98::to_sjis(text, &whole);
-  if (whole) text = converted;
-  auto utf8 = [&](const std::string& cell) { return whole ? show(cell) : cell; };
+namespace {
 
-  struct Row {
-    int no;
-    std::vector<std::string> cells;  // unquoted; Shift-JIS when the whole source converted
-  };
-  std::vector<Row> rows;
-  int no = 0;
-  for (std::string_view line : split(text, '\n')) {
-    ++no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    Row row{no, {}};
-    for (auto& cell : split(line, '\t')) row.cells.push_back(unquote(cell));
-    bool blank = std::all_of(row.cells.begin(), row.cells.end(),
-                             [](const std::string& s) { return trim(s).empty(); });
-    if (!blank) rows.push_back(std::move(row));
-  }
-  r.last_row = no;
-  if (rows.empty()) {
-    fault(1, "empty source: the first row names the columns");
-    return r;
-  }
+struct Row {
+  int no;
+  std::vector<std::string> cells;  // unquoted; Shift-JIS when the whole source converted
+};
 
-  std::vector<std::string> head = rows.front().cells;
-  while (!head.empty() && trim(head.back()).empty()) head.pop_back();
-  bool head_ok = head.size() >= kRequired && head.size() <= kCells;
-  for (size_t i = 0; head_ok && i < head.size(); ++i) head_ok = trim(head[i]) == kColumns[i];
-  if (!head_ok) {
-    std::string names;
-    for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
-    fault(rows.front().no, "the first row must name the columns, separated by tabs: " + names);
-    return r;
+// Reads the rows of a source one kind at a time: the column row, the title rows, the era and
+// level rows (with the count rows of a given header layout), then the item rows, which need
+// the era and level names.
+class TsvReader {
+ public:
+  explicit TsvReader(std::string_view text) : text_(text) {}
+
+  TsvResult read() {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a byte order mark
+    // Tabs, line ends, spaces and quotes never occur inside a Shift-JIS character, so a source
+    // that converts as a whole is read in Shift-JIS; otherwise each cell is converted and the
+    // one that fails is named.
+    converted_ = pc98::to_sjis(text_, &whole_);
+    if (whole_) text_ = converted_;
+    split_rows();
+    if (!column_row()) return finish();
+    for (size_t k = 1; k < rows_.size(); ++k) {
+      const Row& row = rows_[k];
+      std::vector<std::string> cells = row_cells(row);
+      std::string id = trim(cells[0]);
+      cells.erase(cells.begin(), cells.begin() + first_);
+      const std::string marker = trim(cells[0]);
+      if (marker.empty() || marker[0] != '#') {
+        item_rows_.push_back({&row, std::move(id), std::move(cells)});
+        continue;
+      }
+      if (first_ && !id.empty()) fault(row.no, "a " + utf8(marker) + " row has no id");
+      marker_row(row, marker, cells);
+    }
+    header_layout();
+    for (const ItemRow& ir : item_rows_) item_row(ir);
+    return finish();
   }
 
+ private:
   struct ItemRow {
     const Row* row;
-    std::string era, level;
+    std::string id;
+    std::vector<std::string> cells;  // from the era column on
   };
-  std::vector<ItemRow> item_rows;
-  std::vector<std::string> era_names, level_names;  // as the cells hold them
-  int titles = 0;
-  int era_note_row = 0, level_note_row = 0;
-  bool any_line = false, all_lines = true, era_count_row = false, level_count_row = false;
 
-  for (size_t k = 1; k < rows.size(); ++k) {
-    const Row& row = rows[k];
+  void fault(int row, std::string m) { r_.faults.push_back({row, std::move(m)}); }
+  std::string utf8(const std::string& cell) const { return whole_ ? show(cell) : cell; }
+  std::string sjis(const std::string& cell, int row, const std::string& what) {
+    std::string out, why;
+    if (whole_) return cell;
+    if (!to_sjis(cell, out, why)) fault(row, what + " " + why);
+    return out;
+  }
+
+  TsvResult finish() {
+    std::stable_sort(r_.faults.begin(), r_.faults.end(),
+                     [](const Fault& a, const Fault& b) { return a.line < b.line; });
+    return std::move(r_);
+  }
+
+  void split_rows() {
+    int no = 0;
+    for (std::string_view line : split(text_, '\n')) {
+      ++no;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      Row row{no, {}};
+      for (auto& cell : split(line, '\t')) row.cells.push_back(unquote(cell));
+      bool blank = std::all_of(row.cells.begin(), row.cells.end(),
+                               [](const std::string& s) { return trim(s).empty(); });
+      if (!blank) rows_.push_back(std::move(row));
+    }
+    r_.last_row = no;
+  }
+
+  // The first row names the columns; the id column may lead them.
+  bool column_row() {
+    if (rows_.empty()) {
+      fault(1, "empty source: the first row names the columns");
+      return false;
+    }
+    std::vector<std::string> head = rows_.front().cells;
+    while (!head.empty() && trim(head.back()).empty()) head.pop_back();
+    first_ = !head.empty() && trim(head[0]) == kIdColumn ? 1 : 0;
+    bool ok = head.size() >= first_ + kRequired && head.size() <= first_ + kCells;
+    for (size_t i = first_; ok && i < head.size(); ++i) ok = trim(head[i]) == kColumns[i - first_];
+    if (!ok) {
+      std::string names;
+      for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
+      fault(rows_.front().no, "the first row must name the columns, separated by tabs: " + names +
+                                  " (an id column may come first)");
+    }
+    return ok;
+  }
+
+  // The cells of a row, as many as the columns at least; a fault for any beyond them.
+  std::vector<std::string> row_cells(const Row& row) {
     std::vector<std::string> cells = row.cells;
-    cells.resize(std::max(cells.size(), kCells));
-    for (size_t i = kCells; i < cells.size(); ++i)
+    const size_t columns = first_ + kCells;
+    cells.resize(std::max(cells.size(), columns));
+    for (size_t i = columns; i < cells.size(); ++i)
       if (!trim(cells[i]).empty()) {
-        fault(row.no, "more cells than the " + std::to_string(kCells) + " columns");
+        fault(row.no, "more cells than the " + std::to_string(columns) + " columns");
         break;
       }
-    auto sjis = [&](const std::string& cell, const char* what) {
-      std::string out, why;
-      if (whole) return cell;
-      if (!to_sjis(cell, out, why)) fault(row.no, std::string(what) + " " + why);
-      return out;
-    };
-    const std::string marker = trim(cells[0]);
-    if (marker.empty() || marker[0] != '#') {
-      item_rows.push_back({&row, trim(cells[0]), trim(cells[1])});
-      continue;
-    }
+    return cells;
+  }
+
+  void marker_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
     for (size_t i = 4; i < kCells; ++i)
       if (!trim(cells[i]).empty()) {
         fault(row.no, "a " + marker + " row has at most four cells");
         break;
       }
     if (marker == "#title") {
-      if (titles == 2) {
-        fault(row.no, "a third #title row: the file has two title lines");
-        continue;
-      }
-      c.title_src[titles] = row.no;
-      c.title[titles++] = sjis(cells[1], "title");
-      if (!trim(cells[2]).empty() || !trim(cells[3]).empty())
-        fault(row.no, "a #title row has only the text of the line");
-      continue;
-    }
-    bool era = marker == "#era" || marker == "#eras";
-    bool level = marker == "#level" || marker == "#levels";
-    if (!era && !level) {
+      title_row(row, cells);
+    } else if (marker == "#era" || marker == "#level") {
+      list_row(row, marker, cells);
+    } else if (marker == "#eras" || marker == "#levels") {
+      count_row(row, marker, cells);
+    } else {
       fault(row.no, "unknown marker " + utf8(marker) +
-                        " (the markers are #title, #era, #level, "
-                        "#eras and #levels)");
-      continue;
+                        " (the markers are #title, #era, #level, #eras and #levels)");
     }
+  }
+
+  void title_row(const Row& row, const std::vector<std::string>& cells) {
+    Chronology& c = r_.data;
+    if (titles_ == 2) {
+      fault(row.no, "a third #title row: the file has two title lines");
+      return;
+    }
+    c.title_src[titles_] = row.no;
+    c.title[titles_++] = sjis(cells[1], row.no, "title");
+    if (!trim(cells[2]).empty() || !trim(cells[3]).empty())
+      fault(row.no, "a #title row has only the text of the line");
+  }
+
+  // The line column of an #era, #level, #eras or #levels row.
+  int line_of(const Row& row, const std::vector<std::string>& cells) {
     int line = line_cell(trim(cells[2]));
     if (line < 0) fault(row.no, "the line column holds a header line number");
-    any_line |= line != 0;
-    if (marker == "#eras" || marker == "#levels") {
-      if (line == 0) fault(row.no, "a " + marker + " row gives the line of the count");
-      if (!trim(cells[1]).empty() || !trim(cells[3]).empty())
-        fault(row.no, "a " + marker + " row has only the line of the count");
-      (era ? c.era_count_line : c.level_count_line) = std::max(line, 0);
-      (era ? c.era_count_src : c.level_count_src) = row.no;
-      (era ? era_count_row : level_count_row) = true;
-      continue;
-    }
-    all_lines &= line != 0;
+    any_line_ |= line != 0;
+    return std::max(line, 0);
+  }
+
+  void list_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
+    Chronology& c = r_.data;
+    const bool era = marker == "#era";
+    int line = line_of(row, cells);
+    all_lines_ &= line != 0;
     std::string name = trim(cells[1]);
     if (name.empty()) fault(row.no, "the " + marker + " row has no name");
-    Name n{sjis(name, "name"), std::max(line, 0), row.no};
+    Name n{sjis(name, row.no, "name"), line, row.no};
     std::string note = trim(cells[3]);
-    if (era) {
-      if (era_note_row) fault(era_note_row, "a note may follow only the last era name");
-      c.era_note = note.empty() ? std::string() : sjis(note, "note");
-      era_note_row = note.empty() ? 0 : row.no;
-      c.eras.push_back(std::move(n));
-      era_names.push_back(name);
-    } else {
-      if (level_note_row) fault(level_note_row, "a note may follow only the last level name");
-      c.level_note = note.empty() ? std::string() : sjis(note, "note");
-      level_note_row = note.empty() ? 0 : row.no;
-      c.levels.push_back(std::move(n));
-      level_names.push_back(name);
-    }
+    int& note_row = era ? era_note_row_ : level_note_row_;
+    if (note_row)
+      fault(note_row, std::string("a note may follow only the last ") + (era ? "era" : "level") +
+                          " name");
+    (era ? c.era_note : c.level_note) = note.empty() ? std::string() : sjis(note, row.no, "note");
+    note_row = note.empty() ? 0 : row.no;
+    (era ? c.eras : c.levels).push_back(std::move(n));
+    (era ? era_names_ : level_names_).push_back(name);
+  }
+
+  void count_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
+    Chronology& c = r_.data;
+    const bool era = marker == "#eras";
+    int line = line_of(row, cells);
+    if (line == 0) fault(row.no, "a " + marker + " row gives the line of the count");
+    if (!trim(cells[1]).empty() || !trim(cells[3]).empty())
+      fault(row.no, "a " + marker + " row has only the line of the count");
+    (era ? c.era_count_line : c.level_count_line) = line;
+    (era ? c.era_count_src : c.level_count_src) = row.no;
+    (era ? era_count_row_ : level_count_row_) = true;
   }
 
   // The header layout: given for every word of the lists, or for none.
-  if (any_line) {
-    if (!all_lines || !era_count_row || !level_count_row) {
-      fault(rows.front().no,
+  void header_layout() {
+    Chronology& c = r_.data;
+    const int at = rows_.front().no;
+    if (!any_line_) {
+      c.era_count_line = c.level_count_line = 0;
+      for (Name& n : c.eras) n.line = 0;
+      for (Name& n : c.levels) n.line = 0;
+      return;
+    }
+    if (!all_lines_ || !era_count_row_ || !level_count_row_) {
+      fault(at,
             "header lines are given for some rows only: give the line to every #era "
             "and #level row and to #eras and #levels, or to none");
-    } else {
-      int prev = c.era_count_line;
-      bool order = prev >= kFirstListLine;
-      for (const Name& n : c.eras) order = order && n.line >= prev, prev = n.line;
-      order = order && c.level_count_line > prev;
-      prev = c.level_count_line;
-      for (const Name& n : c.levels) order = order && n.line >= prev, prev = n.line;
-      if (!order)
-        fault(rows.front().no,
-              "header lines must run from line 3 upwards in the order of the rows, and "
-              "the level count must stand below the last era name");
+      return;
     }
-  } else {
-    c.era_count_line = c.level_count_line = 0;
-    for (Name& n : c.eras) n.line = 0;
-    for (Name& n : c.levels) n.line = 0;
+    int prev = c.era_count_line;
+    bool order = prev >= kFirstListLine;
+    for (const Name& n : c.eras) order = order && n.line >= prev, prev = n.line;
+    order = order && c.level_count_line > prev;
+    prev = c.level_count_line;
+    for (const Name& n : c.levels) order = order && n.line >= prev, prev = n.line;
+    if (!order)
+      fault(at,
+            "header lines must run from line 3 upwards in the order of the rows, and "
+            "the level count must stand below the last era name");
   }
 
-  auto resolve = [&](const std::string& cell, const std::vector<std::string>& names,
-                     const char* what, int row) -> std::string {
+  std::string resolve(const std::string& cell, const std::vector<std::string>& names,
+                      const char* what, int row) {
     auto it = std::find(names.begin(), names.end(), cell);
     if (it != names.end() && std::count(names.begin(), names.end(), cell) == 1)
       return std::to_string(it - names.begin());
@@ -280,38 +334,69 @@ TsvResult read_tsv(std::string_view text) {
     fault(row, std::string("unknown ") + what + " 「" + utf8(cell) + "」: give the name of a #" +
                    what + " row or its number from 0");
     return cell;
-  };
+  }
 
-  for (const ItemRow& ir : item_rows) {
+  // The id cell of an item row, when the source has the column: a positive number that no
+  // other row has.
+  int item_id(const ItemRow& ir) {
+    const int no = ir.row->no;
+    int id = id_number(ir.id);
+    if (id == 0) {
+      fault(no, ir.id.empty() ? "the id is missing (every item row has one when the source "
+                                "has the id column)"
+                              : "id 「" + utf8(ir.id) + "」 is not a whole number from 1 to " +
+                                    std::to_string(kMaxId));
+      return 0;
+    }
+    auto [pos, fresh] = id_row_.emplace(id, no);
+    if (!fresh) r_.faults.push_back({no, "id " + ir.id + " stands twice", pos->second});
+    return id;
+  }
+
+  void item_row(const ItemRow& ir) {
     const Row& row = *ir.row;
-    std::vector<std::string> cells = row.cells;
-    cells.resize(std::max(cells.size(), kCells));
+    std::vector<std::string> cells = ir.cells;
     for (auto& s : cells) s = trim(s);
-    auto sjis = [&](const std::string& cell, const char* what) {
-      std::string out, why;
-      if (whole) return cell;
-      if (!to_sjis(cell, out, why)) fault(row.no, std::string("column ") + what + " " + why);
-      return out;
+    auto text = [&](size_t column) {
+      return sjis(cells[column], row.no, std::string("column ") + kColumns[column]);
     };
     Item it;
     it.src = row.no;
-    it.era = resolve(ir.era, era_names, "era", row.no);
-    it.level = resolve(ir.level, level_names, "level", row.no);
-    it.year = sjis(cells[2], "year");
-    it.event = sjis(cells[3], "event");
-    it.question = sjis(cells[4], "question");
-    it.answer = sjis(cells[5], "answer");
+    if (first_) it.id = item_id(ir);
+    it.era = resolve(cells[0], era_names_, "era", row.no);
+    it.level = resolve(cells[1], level_names_, "level", row.no);
+    it.year = text(2);
+    it.event = text(3);
+    it.question = text(4);
+    it.answer = text(5);
     for (int i = 0; i < kWrong; ++i) {
-      std::string w = sjis(cells[6 + i], kColumns[6 + i]);
+      std::string w = text(6 + i);
       if (!w.empty()) it.wrong.push_back(std::move(w));
     }
-    it.note = sjis(cells[10], "note");
-    c.items.push_back(std::move(it));
+    it.note = text(10);
+    if (it.note.rfind(kIdTag, 0) == 0)
+      fault(row.no, std::string("a note may not begin with ") + kIdTag +
+                        " (the data file keeps an item's id there)");
+    r_.data.items.push_back(std::move(it));
   }
-  std::stable_sort(r.faults.begin(), r.faults.end(),
-                   [](const Fault& a, const Fault& b) { return a.line < b.line; });
-  return r;
-}
+
+  std::string_view text_;
+  std::string converted_;
+  bool whole_ = false;
+  TsvResult r_;
+  std::vector<Row> rows_;
+  size_t first_ = 0;  // 1 when the id column leads
+  std::vector<ItemRow> item_rows_;
+  std::vector<std::string> era_names_, level_names_;  // as the cells hold them
+  std::map<int, int> id_row_;
+  int titles_ = 0;
+  int era_note_row_ = 0, level_note_row_ = 0;
+  bool any_line_ = false, all_lines_ = true, era_count_row_ = false, level_count_row_ = false;
+};
+
+}  // namespace
+
+TsvResult read_tsv(std::string_view text) { return TsvReader(text).read(); }
 
 std::string write_tsv(const Chronology& c) {
   // Written in Shift-JIS and converted once at the end: the separators are ASCII either way.
@@ -323,20 +408,27 @@ std::string write_tsv(const Chronology& c) {
     for (size_t i = 0; i < v.size(); ++i) out += (i ? "\t" : "") + v[i];
     out += '\n';
   };
+  // The id column, when the items have ids; the other rows leave it empty.
+  const bool ids = std::any_of(c.items.begin(), c.items.end(), [](const Item& it) { return it.id; });
+  const std::string lead = ids ? "\t" : "";
   {
-    std::string head;
+    std::string head = ids ? std::string(kIdColumn) + "\t" : "";
     for (size_t i = 0; i < kCells; ++i) head += std::string(i ? "\t" : "") + kColumns[i];
     out += head + '\n';
   }
-  for (const auto& t : c.title) row({"#title", u(t)});
+  auto marker_row = [&](std::initializer_list<std::string> cells) {
+    out += lead;
+    row(cells);
+  };
+  for (const auto& t : c.title) marker_row({"#title", u(t)});
 
   const bool lines = !standard_layout(c);
   auto ln = [&](int line) { return lines ? std::to_string(line) : std::string(); };
   auto list = [&](const char* count_marker, const char* marker, int count_line,
                   const std::vector<Name>& names, const std::string& note) {
-    if (lines) row({count_marker, "", ln(count_line)});
+    if (lines) marker_row({count_marker, "", ln(count_line)});
     for (size_t i = 0; i < names.size(); ++i)
-      row({marker, u(names[i].text), ln(names[i].line),
+      marker_row({marker, u(names[i].text), ln(names[i].line),
            i + 1 == names.size() ? u(note) : std::string()});
   };
   list("#eras", "#era", c.era_count_line, c.eras, c.era_note);
@@ -364,6 +456,7 @@ std::string write_tsv(const Chronology& c) {
       if (!w[k].empty()) w[k] += ' ';
       w[k] += it.wrong[i];
     }
+    if (ids) out += (it.id ? std::to_string(it.id) : std::string()) + "\t";
     row({name_cell(it.era, eras, era_names), name_cell(it.level, levels, level_names), u(it.year),
          u(it.event), u(it.question), u(it.answer), u(w[0]), u(w[1]), u(w[2]), u(w[3]),
          u(it.note)});
