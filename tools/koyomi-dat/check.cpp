@@ -102,9 +102,9 @@ std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults
 void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
                 std::vector<Fault>& notes) {
   const std::string& s = l.text;
-  if (s.size() > static_cast<size_t>(kMaxLine))
+  if (s.size() > static_cast<size_t>(DATA_LINE_MAX))
     faults.push_back({l.no, "line is " + num(s.size()) + " bytes; at most " +
-                                std::to_string(kMaxLine) + " fit the program's line buffer"});
+                                std::to_string(DATA_LINE_MAX) + " fit the program's line buffer"});
   bool tab = false, bad = false, odd = false;
   for (size_t i = 0; i < s.size() && !bad; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -204,7 +204,7 @@ class Words {
 int read_header(const std::vector<Line>& lines, ReadResult& r) {
   Chronology& c = r.data;
   auto& faults = r.faults;
-  Words w(lines, kFirstListLine - 1);
+  Words w(lines, FIRST_LIST_LINE - 1);
 
   auto count = [&](const char* what) -> std::optional<std::pair<int, int>> {
     auto t = w.next();
@@ -216,7 +216,7 @@ int read_header(const std::vector<Line>& lines, ReadResult& r) {
     auto n = small_number(t->first);
     if (!n) {
       std::string m = std::string(what) + " count " + q(t->first) + " is not a number";
-      if (t->second == kFirstListLine && lines.size() >= 2 && all_digits(lines[1].text))
+      if (t->second == FIRST_LIST_LINE && lines.size() >= 2 && all_digits(lines[1].text))
         m += " (lines 1 and 2 are the title: the era count is read from line 3)";
       faults.push_back({t->second, m});
       return std::nullopt;
@@ -246,17 +246,17 @@ int read_header(const std::vector<Line>& lines, ReadResult& r) {
   auto e = count("era");
   if (!e) return 0;
   c.era_count_line = e->second;
-  if (e->second != kFirstListLine)
+  if (e->second != FIRST_LIST_LINE)
     faults.push_back({e->second, "the era list must start on line " +
-                                     std::to_string(kFirstListLine) +
+                                     std::to_string(FIRST_LIST_LINE) +
                                      " (lines 1 and 2 are the title)"});
-  if (e->first < 1 || e->first > kMaxEras) {
+  if (e->first < 1 || e->first > ERA_ROWS) {
     faults.push_back({e->second, std::to_string(e->first) + " eras; 1 to " +
-                                     std::to_string(kMaxEras) +
+                                     std::to_string(ERA_ROWS) +
                                      " fit the era list of the menu above its legend"});
-    if (e->first < 1 || e->first > kMaxLists) return 0;
+    if (e->first < 1 || e->first > LIST_MAX) return 0;
   }
-  if (!names("era", e->first, kMaxEraName, " (4 full-width characters) fit a row of the era list",
+  if (!names("era", e->first, ERA_NAME_SHOWN, " (4 full-width characters) fit a row of the era list",
              c.eras))
     return 0;
   c.era_note = w.rest_of_line();
@@ -271,22 +271,22 @@ int read_header(const std::vector<Line>& lines, ReadResult& r) {
     return 0;
   }
   c.level_count_line = l->second;
-  if (l->first != kLevels) {
+  if (l->first != LEVEL_COUNT) {
     faults.push_back({l->second, std::to_string(l->first) +
                                      " importance levels; the program's "
                                      "importance range has " +
-                                     std::to_string(kLevels) + " steps"});
-    if (l->first < 1 || l->first > kMaxLists) return 0;
+                                     std::to_string(LEVEL_COUNT) + " steps"});
+    if (l->first < 1 || l->first > LIST_MAX) return 0;
   }
-  if (!names("level", l->first, kMaxLevelName, "", c.levels)) return 0;
+  if (!names("level", l->first, CODE_NAME_MAX, "", c.levels)) return 0;
   int end = c.levels.back().line;
   c.level_note = w.rest_of_line();
-  if (end != kHeaderLines)
+  if (end != HEADER_LINES)
     faults.push_back({end, "the header ends on line " + std::to_string(end) +
                                " (the last level name); "
                                "it must end on line " +
-                               std::to_string(kHeaderLines) + ": the program skips exactly " +
-                               std::to_string(kHeaderLines) + " lines before the first item"});
+                               std::to_string(HEADER_LINES) + ": the program skips exactly " +
+                               std::to_string(HEADER_LINES) + " lines before the first item"});
   return end;
 }
 
@@ -307,7 +307,7 @@ class ItemChecker {
     r_.counts.last_year.assign(eras_, -1);
     r_.counts.per_level.assign(levels_, 0);
     for (size_t k = 0; k < records; ++k) {
-      size_t base = first_ + 4 * k;
+      size_t base = first_ + ITEM_LINES * k;
       auto line = [&](size_t i) { return base + i < end_ ? &lines_[base + i] : nullptr; };
       Item it;
       it.line = lines_[base].no;
@@ -331,17 +331,17 @@ class ItemChecker {
     if (end_ < lines_.size())
       notes_.push_back({lines_[end_].no, "empty lines after the last item record are not read"});
     size_t n_lines = end_ > first_ ? end_ - first_ : 0;
-    size_t records = (n_lines + 3) / 4;
-    if (n_lines % 4 != 0)
+    size_t records = (n_lines + ITEM_LINES - 1) / ITEM_LINES;
+    if (n_lines % ITEM_LINES != 0)
       faults_.push_back({lines_[end_ - 1].no, "the last item record has only " +
-                                                  std::to_string(n_lines % 4) +
+                                                  std::to_string(n_lines % ITEM_LINES) +
                                                   " of its four lines"});
-    if (records != static_cast<size_t>(kItems)) {
-      int at = records > static_cast<size_t>(kItems)
-                   ? lines_[first_ + 4 * kItems].no
+    if (records != static_cast<size_t>(ITEM_COUNT)) {
+      int at = records > static_cast<size_t>(ITEM_COUNT)
+                   ? lines_[first_ + ITEM_LINES * ITEM_COUNT].no
                    : (end_ > 0 ? lines_[end_ - 1].no + 1 : static_cast<int>(first_) + 1);
       faults_.push_back({at, std::to_string(records) + " items; the program always reads " +
-                                 std::to_string(kItems) + " items"});
+                                 std::to_string(ITEM_COUNT) + " items"});
     }
     return records;
   }
@@ -409,8 +409,8 @@ class ItemChecker {
       faults_.push_back({l.no, "year and event missing"});
       return;
     }
-    if (!all_digits(year) || year.size() > static_cast<size_t>(kMaxYear) || year[0] == '0') {
-      faults_.push_back({l.no, "year " + q(year) + " is not 1 to " + std::to_string(kMaxYear) +
+    if (!all_digits(year) || year.size() > static_cast<size_t>(YEAR_MAX) || year[0] == '0') {
+      faults_.push_back({l.no, "year " + q(year) + " is not 1 to " + std::to_string(YEAR_MAX) +
                                    " digits without a leading zero"});
     } else {
       int y = std::stoi(year);
@@ -434,9 +434,9 @@ class ItemChecker {
     if (w.size() > 2) {
       faults_.push_back({l.no, "half-width space inside the event " + q(event) +
                                    ": the program reads only " + q(w[1])});
-    } else if (event.size() > static_cast<size_t>(kMaxEvent)) {
+    } else if (event.size() > static_cast<size_t>(JIKEN_SHOWN)) {
       faults_.push_back({l.no, "event " + q(event) + " is " + num(event.size()) +
-                                   " bytes; at most " + std::to_string(kMaxEvent) +
+                                   " bytes; at most " + std::to_string(JIKEN_SHOWN) +
                                    " (16 full-width characters) fit the event cell"});
     }
     auto [pos, fresh] = event_line_.emplace(event, l.no);
@@ -459,12 +459,12 @@ class ItemChecker {
                          "reads " +
                              q(w[0]) + " as the question and " + q(w[1]) + " as the answer"});
     } else {
-      if (question.size() > static_cast<size_t>(kMaxQuestion))
+      if (question.size() > static_cast<size_t>(ITIMON_MAX))
         faults_.push_back({l.no, "question is " + num(question.size()) + " bytes; at most " +
-                                     std::to_string(kMaxQuestion)});
-      if (answer.size() > static_cast<size_t>(kMaxAnswer))
+                                     std::to_string(ITIMON_MAX)});
+      if (answer.size() > static_cast<size_t>(ANSWER_SHOWN))
         faults_.push_back({l.no, "answer " + q(answer) + " is " + num(answer.size()) +
-                                     " bytes; at most " + std::to_string(kMaxAnswer) +
+                                     " bytes; at most " + std::to_string(ANSWER_SHOWN) +
                                      " (16 full-width characters) fit a row of the choices"});
       if (contains(it.event, answer))
         notes_.push_back({l.no, "the answer " + q(answer) + " stands in the event text"});
@@ -477,16 +477,16 @@ class ItemChecker {
   void group_line(const Line& l, Item& it) {
     it.wrong = words_of(l.text);
     const auto& wr = it.wrong;
-    if (wr.size() != static_cast<size_t>(kWrong))
+    if (wr.size() != static_cast<size_t>(WRONG_COUNT))
       faults_.push_back({l.no, "word group of " + num(wr.size()) +
                                    " words; it needs exactly four wrong answers"});
-    if (l.text.size() > static_cast<size_t>(kMaxGroupLine))
+    if (l.text.size() > static_cast<size_t>(GOGUN_MAX))
       faults_.push_back({l.no, "word group line is " + num(l.text.size()) + " bytes; at most " +
-                                   std::to_string(kMaxGroupLine)});
+                                   std::to_string(GOGUN_MAX)});
     for (size_t i = 0; i < wr.size(); ++i) {
-      if (wr[i].size() > static_cast<size_t>(kMaxAnswer))
+      if (wr[i].size() > static_cast<size_t>(ANSWER_SHOWN))
         faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is " + num(wr[i].size()) +
-                                     " bytes; at most " + std::to_string(kMaxAnswer)});
+                                     " bytes; at most " + std::to_string(ANSWER_SHOWN)});
       if (!it.answer.empty() && wr[i] == it.answer)
         faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is the right answer"});
       for (size_t j = 0; j < i; ++j)
@@ -515,13 +515,13 @@ class ItemChecker {
   // The menu's importance ranges promise these counts; a fault above already explains a
   // count that a missing or wrong level spoils.
   void check_level_counts(size_t records) {
-    if (records != static_cast<size_t>(kItems) || levels_ != kLevels || bad_level_ ||
-        r_.counts.per_level == std::vector<int>(std::begin(kLevelItems), std::end(kLevelItems)))
+    if (records != static_cast<size_t>(ITEM_COUNT) || levels_ != LEVEL_COUNT || bad_level_ ||
+        r_.counts.per_level == std::vector<int>(std::begin(LEVEL_ITEMS), std::end(LEVEL_ITEMS)))
       return;
     std::string have, need;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
       have += (i ? ", " : "") + std::to_string(r_.counts.per_level[i]);
-      need += (i ? ", " : "") + std::to_string(kLevelItems[i]);
+      need += (i ? ", " : "") + std::to_string(LEVEL_ITEMS[i]);
     }
     faults_.push_back({r_.data.level_count_line, "the levels have " + have +
                                                      " items; the menu's importance ranges "
@@ -621,16 +621,16 @@ ReadResult read_dat(std::string_view bytes) {
   for (const Line& l : lines) check_line(l, converts, r.faults, r.notes);
   for (int i = 0; i < 2 && i < static_cast<int>(lines.size()); ++i) r.data.title[i] = lines[i].text;
 
-  if (lines.size() < static_cast<size_t>(kHeaderLines)) {
+  if (lines.size() < static_cast<size_t>(HEADER_LINES)) {
     r.faults.push_back(
         {static_cast<int>(lines.size()) + 1,
-         "the file ends inside the header, which has " + std::to_string(kHeaderLines) + " lines"});
+         "the file ends inside the header, which has " + std::to_string(HEADER_LINES) + " lines"});
   }
   int header_end = read_header(lines, r);
   r.header_ok = header_end > 0;
   // After a header that ends on the wrong line, the records are read where they begin, so that
   // one fault is reported once.
-  size_t first = r.header_ok ? static_cast<size_t>(header_end) : static_cast<size_t>(kHeaderLines);
+  size_t first = r.header_ok ? static_cast<size_t>(header_end) : static_cast<size_t>(HEADER_LINES);
   if (r.header_ok && first <= lines.size()) ItemChecker(lines, first, r).run();
   std::stable_sort(r.faults.begin(), r.faults.end(),
                    [](const Fault& a, const Fault& b) { return a.line < b.line; });

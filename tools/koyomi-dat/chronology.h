@@ -6,28 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "data/format_limits.h"
+
 namespace dat {
 
-// What the program expects of the file.
-inline constexpr int kItems = 257;        // it always reads this many records
-inline constexpr int kHeaderLines = 17;   // it skips this many lines before the first record
-inline constexpr int kFirstListLine = 3;  // the era count stands here
-inline constexpr int kMaxLine = 126;      // its line buffer holds 127 bytes with the NUL
-inline constexpr int kMaxEras = 11;       // rows of the era list above the legend of the menu
-inline constexpr int kMaxEraName = 8;     // 4 full-width characters fill a 70-pixel row
-inline constexpr int kMaxLevelName = 19;
-inline constexpr int kMaxLists = 22;  // its tables hold this many eras and levels
-inline constexpr int kLevels = 3;     // the three steps of the importance range
-inline constexpr int kLevelItems[kLevels] = {83, 107, 67};  // "最重要 83", "トップ190", "完璧の257"
-inline constexpr int kMaxYear = 4;
-inline constexpr int kMaxEvent = 32;  // 16 full-width characters: the event cell and table
-inline constexpr int kMaxQuestion = 99;
-inline constexpr int kMaxAnswer = 32;  // a row of the choice box
-inline constexpr int kWrong = 4;
-inline constexpr int kMaxGroupLine = 119;
-inline constexpr int kMaxId = 999999;     // ids are never reused, so they only grow
-inline constexpr char kIdTag[] = "id=";   // an item's id on line 1, after the two codes
-inline constexpr int kNearItems = 12;     // items this close are likely asked in one set
+// The limits of the file are those of the program (data/format_limits.h); the tool adds these.
+inline constexpr int kMaxId = 999999;  // ids are never reused, so they only grow
+inline constexpr char kIdTag[] = "id=";  // an item's id on line 1, after the two codes
+inline constexpr int kNearItems = 12;    // items this close are likely asked in one set
 
 // A diagnostic at a line of the file (or a row of the source). Messages are UTF-8.
 struct Fault {

@@ -5,7 +5,7 @@ namespace dat {
 
 namespace {
 
-constexpr int kListLines = kHeaderLines - kFirstListLine + 1;
+constexpr int kListLines = HEADER_LINES - FIRST_LIST_LINE + 1;
 
 // One list of the header as lines of words; the note follows the last word.
 using Block = std::vector<std::vector<std::string>>;
@@ -34,7 +34,7 @@ Block packed(const std::string& count, const std::vector<Name>& names, const std
     auto line = b.back();
     line.push_back(names[i].text);
     bool last = i + 1 == names.size();
-    if (width(line, last ? note : std::string()) <= static_cast<size_t>(kMaxLine))
+    if (width(line, last ? note : std::string()) <= static_cast<size_t>(DATA_LINE_MAX))
       b.back() = std::move(line);
     else
       b.push_back({names[i].text});
@@ -78,8 +78,8 @@ bool lay_out(Chronology& c) {
           names[k++].line = line;
       }
   };
-  place(a, kFirstListLine, c.era_count_line, c.eras);
-  place(b, kHeaderLines - static_cast<int>(b.size()) + 1, c.level_count_line, c.levels);
+  place(a, FIRST_LIST_LINE, c.era_count_line, c.eras);
+  place(b, HEADER_LINES - static_cast<int>(b.size()) + 1, c.level_count_line, c.levels);
   return true;
 }
 
@@ -104,7 +104,7 @@ std::string write_dat(const Chronology& given, std::vector<int>* line_src) {
   bool laid = c.era_count_line != 0 || lay_out(c);
   if (!laid) {
     // Nothing fits in the header; one word to a line shows the fault to the checker.
-    int line = kFirstListLine;
+    int line = FIRST_LIST_LINE;
     c.era_count_line = line++;
     for (Name& n : c.eras) n.line = line++;
     c.level_count_line = line++;
@@ -126,7 +126,7 @@ std::string write_dat(const Chronology& given, std::vector<int>* line_src) {
     l += word;
     if (src[no - 1] == 0) src[no - 1] = from;
   };
-  line_at(kHeaderLines);
+  line_at(HEADER_LINES);
   for (int i = 0; i < 2; ++i) {
     lines[i] = c.title[i];
     src[i] = c.title_src[i];

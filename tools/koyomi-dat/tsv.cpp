@@ -314,7 +314,7 @@ class TsvReader {
       return;
     }
     int prev = c.era_count_line;
-    bool order = prev >= kFirstListLine;
+    bool order = prev >= FIRST_LIST_LINE;
     for (const Name& n : c.eras) order = order && n.line >= prev, prev = n.line;
     order = order && c.level_count_line > prev;
     prev = c.level_count_line;
@@ -369,7 +369,7 @@ class TsvReader {
     it.event = text(3);
     it.question = text(4);
     it.answer = text(5);
-    for (int i = 0; i < kWrong; ++i) {
+    for (int i = 0; i < WRONG_COUNT; ++i) {
       std::string w = text(6 + i);
       if (!w.empty()) it.wrong.push_back(std::move(w));
     }
@@ -450,9 +450,9 @@ std::string write_tsv(const Chronology& c) {
     return cell_of(index);
   };
   for (const Item& it : c.items) {
-    std::string w[kWrong];
+    std::string w[WRONG_COUNT];
     for (size_t i = 0; i < it.wrong.size(); ++i) {
-      size_t k = std::min(i, static_cast<size_t>(kWrong - 1));
+      size_t k = std::min(i, static_cast<size_t>(WRONG_COUNT - 1));
       if (!w[k].empty()) w[k] += ' ';
       w[k] += it.wrong[i];
     }
