@@ -11,7 +11,7 @@
 
 int MenuMes::say_error(int code) {
   switch (code) {
-    case 0:
+    case ERROR_GRAPHICS:
       pc98::con() << "Graphics error" << '\n' << "Press any key to halt:" << std::flush;
       try {
         pc98::kb_wait();
@@ -20,7 +20,7 @@ int MenuMes::say_error(int code) {
       }
       pc98::closegraph();
       return 1;
-    case 1:
+    case ERROR_MOUSE:
       pc98::con() << "mouse driver is not installed." << '\n' << std::flush;
       pc98::closegraph();
       return 1;
@@ -33,15 +33,15 @@ int MenuMes::say_error(int code) {
 void MenuMes::say_bye(int code) {
   KGIbit b;
   b.box(120, 80, 400, 180, 9, 5, 1);
-  if (code == 3) {
+  if (code == BYE_FAREWELL) {
     b.gsay(7, 130, 100, 10, "  See You Again");
     b.gsay(7, 130, 140, 10, "  Bye Bye");
   } else {
     const char* subject = nullptr;
     switch (code) {
-      case 2: subject = "  環境ファイルＳＹＳが"; break;
-      case 5: subject = " 所定のファイルが "; break;
-      case 6: subject = "  ＤＡＴファイルが "; break;
+      case BYE_SETTINGS: subject = "  環境ファイルＳＹＳが"; break;
+      case BYE_FILES: subject = " 所定のファイルが "; break;
+      case BYE_DATA: subject = "  ＤＡＴファイルが "; break;
       default: pc98::con() << '\a' << std::flush; break;
     }
     b.gsay(0, 130, 90, 10, pc98::sj("  ファイルが読み込めません。"));
@@ -65,8 +65,8 @@ int MenuQuit::on() {
   b.gsay(0, 226, 140, 4, pc98::sj("ﾒﾆｭｰへ"));
   Scan scan;
   scan.getismouse(ispmouse);
-  scan.set(19, 8, 9, 0, 20, 0, 2, 0);
+  scan.set(19, 8, 9, 0, 20, 0, 2, SCAN_MENU);
   // Return takes the choice under the cursor, ESC puts it on ﾒﾆｭｰへ; any other key of the
   // menu table ends the choice where the cursor is.
-  return scan.kscan(0);
+  return scan.kscan(QUIT_GO_ON);
 }

@@ -4,16 +4,23 @@
 
 #include "ui/panel.h"
 
+// What say_error tells.
+enum ErrorMessage { ERROR_GRAPHICS = 0, ERROR_MOUSE = 1 };
+// What say_bye tells: the farewell, or which file could not be read.
+enum ByeMessage { BYE_SETTINGS = 2, BYE_FAREWELL = 3, BYE_FILES = 5, BYE_DATA = 6 };
+// The choices of the continue question.
+enum QuitChoice { QUIT_GO_ON = 0, QUIT_TO_MENU = 1 };
+
 class MenuMes : public Panel {
  public:
   MenuMes() = default;
 
-  // 0 graphics cannot start: the message on the console, one key, graphics closed; 1 no
-  // mouse driver. Both return the exit code 1. Other codes ring the bell and return 0.
+  // ERROR_GRAPHICS: the message on the console, one key, graphics closed; ERROR_MOUSE: no mouse
+  // driver. Both return the exit code 1. Other codes ring the bell and return 0.
   int say_error(int code);
-  // 3 the farewell; other codes a file that could not be read (2 the settings, 5 a file of the
-  // record or the data, 6 the data; any other code has no subject line and rings the bell).
-  // Waits for a key.
+  // The farewell, or that a file could not be read (BYE_SETTINGS, BYE_FILES a file of the record
+  // or the data, BYE_DATA; any other code has no subject line and rings the bell). Waits for a
+  // key.
   void say_bye(int code);
 };
 
@@ -22,5 +29,5 @@ class MenuQuit : public Panel {
   MenuQuit() = default;
 
   // Drawn on the question page; the mouse is used when getispmouse gave 1.
-  int on();  // 0 続ける, 1 ﾒﾆｭｰへ
+  int on();  // a QuitChoice
 };

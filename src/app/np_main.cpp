@@ -25,10 +25,10 @@ int koyomi_main() {
   MenuMes mes;
   int driver_result = registerfarbgidriver(pc98_driver);
   registerbgifont(script_font);
-  if (driver_result < 0) return mes.say_error(0);
+  if (driver_result < 0) return mes.say_error(ERROR_GRAPHICS);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return mes.say_error(0);
+  if (graphresult() != grOk) return mes.say_error(ERROR_GRAPHICS);
   textmode(1);
   {
     Main app;
@@ -46,12 +46,12 @@ void Main::m_main() {
   bool looping = false;
   try {
     m_def();
-    if (end_state == 0) m_systemset();
+    if (end_state == END_NONE) m_systemset();
     pc98::MouseRegs regs{0, 0, 0, 0};
     pc98::mouse_int(regs);
     mouse_on = regs.ax != 0 ? 1 : 0;
-    if (end_state == 1) {
-      mes.say_bye(5);
+    if (end_state == END_QUIT) {
+      mes.say_bye(BYE_FILES);
       g.screen_0();
     } else {
       g.screen_2();
@@ -63,7 +63,7 @@ void Main::m_main() {
       looping = true;
       cn_mainloop();
       o_save_np();
-      mes.say_bye(3);
+      mes.say_bye(BYE_FAREWELL);
     }
   } catch (const pc98::QuitRequested&) {
     // Ended from outside (window closed, a signal): as 終了, minus the farewell's key wait.
@@ -82,6 +82,7 @@ void Main::m_def() {
 
 void Main::m_systemset() {
   o_load_np();
+  // The record dialogue's result is an end state: ready, a file failed, or stopped.
   end_state = rf_getrfile();
   lesson_group = 0;
   lesson_mode = 2;
@@ -91,7 +92,7 @@ void Main::m_systemset() {
     menu.draw();
     menu.logo();
   }
-  if (end_state == 0) end_state = dc_nenpyou();
+  if (end_state == END_NONE) end_state = dc_nenpyou();
   rec_format = ques_format;
   rf_rec_def();
   rf_load();
@@ -100,15 +101,15 @@ void Main::m_systemset() {
 // ---- the loops
 
 void ControlNenpyou::cn_mainloop() {
-  if (end_state != 0) return;
+  if (end_state != END_NONE) return;
   da_set_code();
-  while (end_state == 0) {
+  while (end_state == END_NONE) {
     KGI g;
     g.screen_0();
     cn_menuloop();
     walk_pos = 0;
     walk_saved = 0;
-    if (end_state == 0) {
+    if (end_state == END_NONE) {
       walk.getarr(order_mode, items());
       cn_quesloop();
       ques_abort = 0;
@@ -131,24 +132,24 @@ void ControlNenpyou::cn_menuloop() {
 
 bool ControlNenpyou::cn_command(int command) {
   switch (command) {
-    case 0:
+    case MENU_START:
       return true;
-    case 1:
-      end_state = 1;
+    case MENU_END:
+      end_state = END_QUIT;
       return true;
-    case 2:
+    case MENU_ERAS:
       cn_takejidai();
       return false;
-    case 3:
+    case MENU_RANGE:
       mitudo_range = static_cast<int16_t>((mitudo_range + 1) % 3);
       break;
-    case 4:
+    case MENU_MODE:
       siken_mode = static_cast<int16_t>((siken_mode + 1) % 2);
       break;
-    case 5:
+    case MENU_FORMAT:
       rf_rec_def();
       rf_save();
-      ques_format = static_cast<int16_t>((ques_format + 1) % 3);
+      ques_format = static_cast<int16_t>((ques_format + 1) % FORMAT_COUNT);
       ques_form = ques_format;
       rec_format = ques_format;
       rf_rec_def();
@@ -157,10 +158,10 @@ bool ControlNenpyou::cn_command(int command) {
       rf_ini();
       rf_load();
       break;
-    case 6:
+    case MENU_SOUND:
       sound_on = sound_on == 0 ? 1 : 0;
       break;
-    case 7:
+    case MENU_CLEAR:
       rf_ini();
       rf_save();
       break;
@@ -195,7 +196,7 @@ void ControlNenpyou::cn_quesloop() {
       cq_main();
       cn_record();
     }
-    if (ques_abort == 0) ques_abort = static_cast<int16_t>(quit.on());
+    if (ques_abort == 0) ques_abort = quit.on() == QUIT_TO_MENU ? 1 : 0;
   }
   menu_pal();
 }
@@ -222,9 +223,9 @@ void ControlNenpyou::cn_chart() {
     sc_color(i);
     int fill = 6, light = 4;
     switch (score_col) {
-      case 12: fill = 11, light = 12; break;
-      case 10: fill = 10, light = 4; break;
-      case 5: fill = 9, light = 5; break;
+      case SCORE_PASSED: fill = 11, light = 12; break;
+      case SCORE_NEAR: fill = 10, light = 4; break;
+      case SCORE_MISSED: fill = 9, light = 5; break;
       default: break;
     }
     if (da_selectable(i)) nengo_view(n++, fill, light);
@@ -264,11 +265,12 @@ void ControlNenpyou::cn_takejidai() {
   int row = 0;
   for (;;) {
     cn_chart();
-    scan.set(2, 4, 0, 1, 0, 20, lesson_count, 1);
+    scan.set(2, 4, 0, 1, 0, 20, lesson_count, SCAN_LESSON);
     row = scan.kscan(row);
     int command = scan.saycmd();
     if (cn_lesson_command(command, row)) break;
-    if (command == 0 || command == 2 || command == 3) sound.alarm(2);
+    if (command == CMD_CHOSEN || command == CMD_CLEAR_ALL || command == CMD_SELECT_ALL)
+      sound.alarm(2);
   }
   menu.lesmenu_of();
   sound.alarm(0);
@@ -276,10 +278,10 @@ void ControlNenpyou::cn_takejidai() {
 
 bool ControlNenpyou::cn_lesson_command(int command, int row) {
   switch (command) {
-    case 1: return true;
-    case 2: da_ini_lesson(0); break;
-    case 3: da_ini_lesson(1); break;
-    case 0:
+    case CMD_CONFIRM: return true;
+    case CMD_CLEAR_ALL: da_ini_lesson(0); break;
+    case CMD_SELECT_ALL: da_ini_lesson(1); break;
+    case CMD_CHOSEN:
       if (row >= 0 && row < lesson_count && row < JIDAI_MAX) lesson_on[row] = lesson_on[row] == 0 ? 1 : 0;
       break;
     default: break;

@@ -7,11 +7,18 @@
 #include "app/np_menu.h"
 #include "question/np_que.h"
 
+// Whether the program goes on (end_state).
+enum EndState : int16_t {
+  END_NONE = 0,     // running
+  END_QUIT = 1,     // 終了, or a file failed at start-up
+  END_STOPPED = 2,  // the learner stopped the record choice
+};
+
 class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
  public:
   ControlNenpyou() = default;
 
-  void cn_mainloop();   // until end_state is not 0
+  void cn_mainloop();   // until end_state is not END_NONE
   void cn_menuloop();   // one menu phase, until 進行 or 終了
   void cn_quesloop();   // one question phase, until ques_abort
   void cn_drawpanel();  // the question page brought up to ques_format
@@ -25,9 +32,9 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
   // One command of the era selection with the cursor on row; true when it confirms.
   bool cn_lesson_command(int command, int row);
   // Only the three formats have a question screen.
-  bool cn_format_ok() const { return ques_format >= 0 && ques_format <= 2; }
+  bool cn_format_ok() const { return ques_format >= 0 && ques_format < FORMAT_COUNT; }
 
-  int16_t end_state = 0;     // 0 running, 1 end, 2 the record choice was abandoned
+  int16_t end_state = END_NONE;
   int16_t panel_format = 0;  // the format whose panel is on the question page
 };
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int BUTTONS = 8;
+constexpr int BUTTONS = MENU_COMMANDS;
 constexpr int BUTTON_X = 540, BUTTON_Y = 20, BUTTON_DY = 40, BUTTON_W = 80, BUTTON_H = 16;
 
 struct Button {
@@ -112,10 +112,10 @@ int NenpyouMenu::top(int mouse) {
   Scan scan;
   scan.getismouse(mouse);
   scan.gettagcol(13);
-  scan.getmestype(3);
-  scan.set(67, 2, 0, 2, 0, 20, BUTTONS, 0);
-  int chosen = scan.kscan(0);
-  return scan.saycmd() != 0 ? scan.saycmd() : chosen;
+  scan.getmestype(NOTE_MENU);
+  scan.set(67, 2, 0, 2, 0, 20, BUTTONS, SCAN_MENU);
+  int chosen = scan.kscan(MENU_START);
+  return scan.saycmd() != CMD_CHOSEN ? scan.saycmd() : chosen;
 }
 
 void NenpyouMenu::menuinf(int mode, int format, int range, int sound) {

@@ -2,7 +2,7 @@
 
 void ScoreChartColor::sc_color(int item) {
   if (item < 0 || item >= ITEM_MAX || ask_count[item] == 0) {
-    score_col = 8;
+    score_col = SCORE_UNASKED;
     return;
   }
   sc_colornow(item);
@@ -10,5 +10,5 @@ void ScoreChartColor::sc_color(int item) {
 
 void ScoreChartColor::sc_colornow(int item) {
   int streak = item >= 0 && item < ITEM_MAX ? ok_streak[item] : 0;
-  score_col = streak == 2 ? 12 : (streak == 1 ? 10 : 5);
+  score_col = streak == 2 ? SCORE_PASSED : (streak == 1 ? SCORE_NEAR : SCORE_MISSED);
 }

@@ -5,6 +5,14 @@
 
 #include "data/d_file.h"
 
+// The question formats (ques_format), as the format box of the menu names them.
+enum QuesFormat : int16_t {
+  FORMAT_NENGOU = 0,  // year entry
+  FORMAT_JIKEN = 1,   // event choice
+  FORMAT_ITIMON = 2,  // word group
+  FORMAT_COUNT = 3,
+};
+
 class Options : virtual public Files {
  public:
   Options() = default;
@@ -21,7 +29,7 @@ class Options : virtual public Files {
   int16_t sound_on = 0;
   int16_t spare8 = 0;        // carried through the file unchanged
   int16_t spare2 = 0;
-  int16_t ques_format = 0;   // 0 year entry, 1 event choice, 2 word group
+  int16_t ques_format = 0;   // a QuesFormat
   int16_t mouse_on = 0;      // found at start-up, never saved
   int16_t spare6 = 0;
   int16_t mitudo_range = 0;  // 0 level 0, 1 levels 0-1, 2 levels 0-2

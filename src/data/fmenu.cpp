@@ -49,7 +49,7 @@ int MenuFiles::recmenu(int count) {
   for (int i = 0; i < count + 2; ++i) frame_line(x - 1, y + 1 + i, 1, kTag, "");
   // Keys only: the record menu never uses the mouse.
   FScan scan;
-  scan.set(x - 2, y + 1, 0, 1, 0, 20, count + 2, 6);
+  scan.set(x - 2, y + 1, 0, 1, 0, 20, count + 2, SCAN_FILES);
   int row = scan.kscan(0);
   clear_screen();
   return row;

@@ -7,11 +7,6 @@
 
 namespace {
 
-// Values of the year pad's key table.
-constexpr int KEY_ESC = 10;
-constexpr int KEY_BS = 11;
-constexpr int KEY_DEL = 12;
-constexpr int KEY_RETURN = 13;
 constexpr int DIGITS_MAX = 5;
 
 }  // namespace
@@ -32,17 +27,17 @@ void KeyInStr::ki_getkey() {
   ki_abort = 0;
   ans[0] = '\0';
   Scan pad;
-  pad.set(0, 0, 0, 0, 0, 0, 14, 7);
+  pad.set(0, 0, 0, 0, 0, 0, PAD_KEYS, SCAN_PAD);
   for (;;) {
     ki_key = static_cast<int16_t>(pad.kscan());
     switch (ki_key) {
-      case KEY_ESC:
+      case PAD_ESC:
         ki_abort = 1;
         ki_delall();
         return;
-      case KEY_BS: ki_delone(); break;
-      case KEY_DEL: ki_delall(); break;
-      case KEY_RETURN:
+      case PAD_BS: ki_delone(); break;
+      case PAD_DEL: ki_delall(); break;
+      case PAD_RETURN:
         ki_fixans();
         return;
       default: ki_putans(); break;

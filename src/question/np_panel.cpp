@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/d_fsys.h"
 #include "pc98/console.h"
 #include "pc98/sjis.h"
 #include "ui/kgi.h"
@@ -75,9 +76,9 @@ void NenpyouPanel::p_qpal() {
 
 void NenpyouPanel::p_draw(int form) {
   switch (form) {
-    case 0: p_nengou(); break;
-    case 1: p_jiken(); break;
-    case 2: p_itimon(); break;
+    case FORMAT_NENGOU: p_nengou(); break;
+    case FORMAT_JIKEN: p_jiken(); break;
+    case FORMAT_ITIMON: p_itimon(); break;
     default: break;
   }
 }

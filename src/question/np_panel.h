@@ -16,7 +16,7 @@ class NenpyouPanel : public Panel {
   static constexpr int TABLE_TOP = 124;
 
   void p_qpal();
-  void p_draw(int form);  // 0 year entry, 1 event choice, 2 word group; others draw nothing
+  void p_draw(int form);  // the panel of a QuesFormat; other values draw nothing
   void p_nengou();
   void p_jiken();
   void p_itimon();

@@ -65,9 +65,9 @@ ControlQues::ControlQues() {
 
 void ControlQues::cq_unit() {
   switch (ques_form) {
-    case 0: q_unit_nengou(); break;
-    case 1: q_unit_jiken(); break;
-    case 2: q_unit_itimon(); break;
+    case FORMAT_NENGOU: q_unit_nengou(); break;
+    case FORMAT_JIKEN: q_unit_jiken(); break;
+    case FORMAT_ITIMON: q_unit_itimon(); break;
     default:
       // No screen to ask on: abandoned, so that nothing unasked counts as answered.
       ques_done = 1;
@@ -90,9 +90,9 @@ void ControlQues::cq_main() {
   ques_abort = 0;
   panel.p_draw_nenpyou();
   switch (ques_form) {
-    case 0: q_draw_nengou(); break;
-    case 1: q_draw_jiken(); break;
-    case 2: q_draw_itimon(); break;
+    case FORMAT_NENGOU: q_draw_nengou(); break;
+    case FORMAT_JIKEN: q_draw_jiken(); break;
+    case FORMAT_ITIMON: q_draw_itimon(); break;
     default: break;
   }
   for (ques_no = 0; ques_no < n; ++ques_no) {
@@ -133,8 +133,8 @@ void ControlQues::cq_redo() {
   qm_chk(n);
   while (mis_left == 1) {
     switch (ques_form) {
-      case 0: q_redraw_nengou(); break;
-      case 1: q_redraw_jiken(); break;
+      case FORMAT_NENGOU: q_redraw_nengou(); break;
+      case FORMAT_JIKEN: q_redraw_jiken(); break;
       default: break;
     }
     for (ques_no = 0; ques_no < n; ++ques_no) {

@@ -12,7 +12,7 @@ class QuesBase : public QMis {
  public:
   QuesBase();
 
-  int16_t ques_form = 0;   // the format of the set, a copy of ques_format
+  int16_t ques_form = 0;   // the format of the set (a QuesFormat), a copy of ques_format
   int16_t sel_row = 0;     // cursor row of the selection formats, kept from question to question
   int16_t put_row[SET_MAX];  // event choice: the table row each question's event was taken from
   int16_t ques_no = 0;

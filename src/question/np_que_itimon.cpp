@@ -21,10 +21,10 @@ void QuesParts::q_draw_itimon() {
 void QuesParts::q_key_itimon() {
   Scan scan;
   // Tags just left of the choices, one text row per choice.
-  scan.set(46, 11, 0, 1, 0, 20, CHOICE_MAX, 3);
+  scan.set(46, 11, 0, 1, 0, 20, CHOICE_MAX, SCAN_ANSWER);
   scan.getismouse(mouse_on);
   sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
-  if (scan.saycmd() == 1) {
+  if (scan.saycmd() == CMD_ESC) {
     ques_done = 1;
     ques_abort = 1;
   }

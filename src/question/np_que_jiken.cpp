@@ -28,9 +28,9 @@ void QuesParts::q_key_jiken() {
   Scan scan;
   scan.getismouse(mouse_on);
   // Tags just left of the table, one text row per table row.
-  scan.set(46, 7, 0, 1, 0, 20, ques.count(), 3);
+  scan.set(46, 7, 0, 1, 0, 20, ques.count(), SCAN_ANSWER);
   sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
-  if (scan.saycmd() == 1) {
+  if (scan.saycmd() == CMD_ESC) {
     ques_done = 1;
     ques_abort = 1;
   }

@@ -114,12 +114,12 @@ int ScanBase::scan_mouse(int start) {
 int FScan::kscan(int start) { return ismouse == 1 ? kscan_mouse(start) : kscan_norm(start); }
 
 void FScan::table(int key) {
-  if (type == 6) MF_table(key);
+  if (type == SCAN_FILES) MF_table(key);
 }
 
 void FScan::MF_table(int key) {
   switch (key) {
-    case pc98::K_ESC: cmd = 1; done = 1; break;
+    case pc98::K_ESC: cmd = CMD_ESC; done = 1; break;
     case pc98::K_RETURN: done = 1; break;
     case pc98::K_UP:
     case pc98::K_LEFT: --cur; break;

@@ -3,6 +3,42 @@
 
 #include <cstdint>
 
+// The key table of a scanner (its type).
+enum ScanType : int16_t {
+  SCAN_MENU = 0,    // the menus
+  SCAN_LESSON = 1,  // the era selection
+  SCAN_ANSWER = 3,  // the answer rows
+  SCAN_FILES = 6,   // the record-file menu
+  SCAN_PAD = 7,     // the year pad
+};
+
+// The notes shown while a scan runs (mestype); any other value shows none.
+constexpr int NOTE_MENU = 3;  // the top menu's status notes
+
+// The command a key table leaves (saycmd). CMD_CHOSEN: the item under the cursor was chosen.
+enum ScanCommand : int16_t {
+  CMD_CHOSEN = 0,
+  // The answer rows; ESC also in the record-file menu.
+  CMD_ESC = 1,
+  CMD_DEL = 2,
+  CMD_BS = 3,
+  CMD_KP_MINUS = 4,
+  CMD_HELP = 5,
+  CMD_HOME = 6,
+  // The era selection: Return, DEL and HOME/CLR (SPACE leaves CMD_CHOSEN).
+  CMD_CONFIRM = 1,
+  CMD_CLEAR_ALL = 2,
+  CMD_SELECT_ALL = 3,
+  // The menus: keys that end the scan without a choice.
+  CMD_MENU_S = 20,
+  CMD_MENU_TAB = 21,
+  CMD_MENU_HOME = 22,
+  CMD_MENU_R = 23,
+  CMD_MENU_Q = 24,
+  CMD_MENU_A = 25,
+  CMD_MENU_X = 26,
+};
+
 // Waits for a key with Ctrl-Break checking off; returns its PC-98 key code (0-255; ESC is 0).
 class Key {
  public:
@@ -38,7 +74,7 @@ class ScanBase {
   int16_t mouse_dy = 0;  // mouse units per item down; when set, the vertical position counts
   int16_t tagcol = 13;
   int16_t cmd = 0;
-  int16_t mestype = 0;  // 3: the top menu's status notes
+  int16_t mestype = 0;  // NOTE_MENU: the top menu's status notes
   int16_t done = 0;
   int16_t count = 0;
   int16_t type = 0;
@@ -59,7 +95,7 @@ class ScanBase {
   void place_pointer();
 };
 
-// The record-file menu's scanner (type 6).
+// The record-file menu's scanner (SCAN_FILES).
 class FScan : public ScanBase {
  public:
   int kscan(int start);

@@ -25,10 +25,10 @@ int Scan::kscan(int start) { return ismouse == 1 ? kscan_mouse(start) : kscan_no
 
 void Scan::table(int key) {
   switch (type) {
-    case 0: MM_table(key); break;
-    case 1: LES_table(key); break;
-    case 3: QS_table(key); break;
-    case 7: INT_table(key); break;
+    case SCAN_MENU: MM_table(key); break;
+    case SCAN_LESSON: LES_table(key); break;
+    case SCAN_ANSWER: QS_table(key); break;
+    case SCAN_PAD: INT_table(key); break;
     default: break;
   }
 }
@@ -39,19 +39,19 @@ void Scan::MM_table(int key) {
     done = 1;
   };
   switch (key) {
-    case K_RETURN: end_with(0); break;
-    case K_ESC: cur = 1; end_with(0); break;  // ESC means the end item
+    case K_RETURN: end_with(CMD_CHOSEN); break;
+    case K_ESC: cur = 1; end_with(CMD_CHOSEN); break;  // ESC means the end item
     case K_UP:
-    case K_LEFT: cmd = 0; --cur; break;
+    case K_LEFT: cmd = CMD_CHOSEN; --cur; break;
     case K_DOWN:
-    case K_RIGHT: cmd = 0; ++cur; break;
-    case K_S: end_with(20); break;
-    case K_TAB: end_with(21); break;
-    case K_HOME: end_with(22); break;
-    case K_R: end_with(23); break;
-    case K_Q: end_with(24); break;
-    case K_A: end_with(25); break;
-    case K_X: end_with(26); break;
+    case K_RIGHT: cmd = CMD_CHOSEN; ++cur; break;
+    case K_S: end_with(CMD_MENU_S); break;
+    case K_TAB: end_with(CMD_MENU_TAB); break;
+    case K_HOME: end_with(CMD_MENU_HOME); break;
+    case K_R: end_with(CMD_MENU_R); break;
+    case K_Q: end_with(CMD_MENU_Q); break;
+    case K_A: end_with(CMD_MENU_A); break;
+    case K_X: end_with(CMD_MENU_X); break;
     default: break;
   }
 }
@@ -59,10 +59,10 @@ void Scan::MM_table(int key) {
 void Scan::LES_table(int key) {
   con() << '\a' << std::flush;  // every key beeps here, even one that does nothing
   switch (key) {
-    case K_RETURN: cmd = 1; done = 1; break;
+    case K_RETURN: cmd = CMD_CONFIRM; done = 1; break;
     case K_SPACE: done = 1; break;
-    case K_DEL: cmd = 2; done = 1; break;
-    case K_HOME: cmd = 3; done = 1; break;
+    case K_DEL: cmd = CMD_CLEAR_ALL; done = 1; break;
+    case K_HOME: cmd = CMD_SELECT_ALL; done = 1; break;
     case K_UP:
     case K_LEFT: --cur; break;
     case K_DOWN:
@@ -77,13 +77,13 @@ void Scan::QS_table(int key) {
     done = 1;
   };
   switch (key) {
-    case K_RETURN: end_with(0); break;
-    case K_ESC: end_with(1); break;
-    case K_DEL: end_with(2); break;
-    case K_BS: end_with(3); break;
-    case K_KP_MINUS: end_with(4); break;
-    case K_HELP: end_with(5); break;
-    case K_HOME: end_with(6); break;
+    case K_RETURN: end_with(CMD_CHOSEN); break;
+    case K_ESC: end_with(CMD_ESC); break;
+    case K_DEL: end_with(CMD_DEL); break;
+    case K_BS: end_with(CMD_BS); break;
+    case K_KP_MINUS: end_with(CMD_KP_MINUS); break;
+    case K_HELP: end_with(CMD_HELP); break;
+    case K_HOME: end_with(CMD_HOME); break;
     case K_UP: --cur; break;
     case K_DOWN: ++cur; break;
     default: break;
@@ -103,10 +103,10 @@ void Scan::INT_table(int key) {
     case K_KP7: value = 7; break;
     case K_KP8: value = 8; break;
     case K_KP9: value = 9; break;
-    case K_ESC: value = 10; break;
-    case K_BS: value = 11; break;
-    case K_DEL: value = 12; break;
-    case K_RETURN: value = 13; break;
+    case K_ESC: value = PAD_ESC; break;
+    case K_BS: value = PAD_BS; break;
+    case K_DEL: value = PAD_DEL; break;
+    case K_RETURN: value = PAD_RETURN; break;
     default: return;  // main-row digits included: years come from the ten-key pad only
   }
   cur = static_cast<int16_t>(value);
@@ -114,7 +114,7 @@ void Scan::INT_table(int key) {
 }
 
 void Scan::keyinf(int item) {
-  if (mestype == 3) snote_mes(item);
+  if (mestype == NOTE_MENU) snote_mes(item);
 }
 
 void Scan::snote_mes(int item) {

@@ -3,6 +3,15 @@
 
 #include "ui/key98.h"
 
+// What the year pad's scan returns: a digit 0-9 of the ten-key pad, or one of these keys.
+enum PadKey : int16_t {
+  PAD_ESC = 10,
+  PAD_BS = 11,
+  PAD_DEL = 12,
+  PAD_RETURN = 13,
+  PAD_KEYS = 14,  // the items of the pad's scan
+};
+
 class Scan : public ScanBase {
  public:
   // The year pad: keys only, no tags, cur and cmd kept from before; cur is held to 0..count.
@@ -12,14 +21,15 @@ class Scan : public ScanBase {
   int kscan_norm(int start) { return scan_norm(start); }
   int kscan_mouse(int start) { return scan_mouse(start); }
 
-  // By type: 0 menus, 1 era selection, 3 answer rows, 7 year pad; other types ignore keys.
+  // By type: the menus, the era selection, the answer rows, the year pad; other types ignore
+  // keys.
   void table(int key);
   void MM_table(int key);
   void LES_table(int key);
   void QS_table(int key);
   void INT_table(int key);
 
-  void keyinf(int item);     // the status note when mestype is 3
+  void keyinf(int item);     // the status note when mestype is NOTE_MENU
   void snote_mes(int item);  // the top menu's note of item 0-7 inside its help line
 
  protected:
