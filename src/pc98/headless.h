@@ -1,23 +1,13 @@
-// The headless host: runs the program from a key script on virtual time, writes snapshots and a
-// trace. Script lines (blank lines and lines starting with # are skipped):
-//   key NAME...      key presses, one each time the program asks for input: ESC BS TAB Q R
-//                    RETURN A S X SPACE DEL UP LEFT RIGHT DOWN HOME HELP KP- KP0..KP9, main-row
-//                    digits 0..9, 0xNN for any PC-98 code
-//   text STRING      characters for the line input (UTF-8): everything after the one blank that
-//                    follows "text", verbatim (# included)
-//   mouse DX DY      relative motion;  press L|R, release L|R  buttons
-//   snap NAME        when the program next waits with everything before it consumed, writes
-//                    NAME.png (what is shown) and NAME.txt (the text screen) into the snap folder;
-//                    NAME is letters, digits, '.', '_' and '-'
-//   wait MS          lets MS milliseconds pass on the virtual clock
-// On the other lines a # starts a comment. The whole script is read when the host is made, so a
-// bad line stops the run before it starts.
+// The headless host: runs the program from a key script (pc98/key_script.h) on virtual time,
+// writes the script's snapshots (NAME.png, what is shown, and NAME.txt, the text screen, into the
+// snap folder) and a trace.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "pc98/host.h"
+#include "pc98/key_script.h"
 
 namespace pc98 {
 
@@ -30,12 +20,9 @@ class HeadlessHost : public Host {
     bool mouse = true;
   };
   // Thrown when the program waits for input and the script has nothing left.
-  struct ScriptEnded {};
+  using ScriptEnded = KeyScript::Ended;
   // A script line that cannot be understood, or a snapshot that cannot be written.
-  struct ScriptError {
-    int line;
-    std::string message;
-  };
+  using ScriptError = KeyScript::Error;
 
   // Throws ScriptError for a bad line, std::runtime_error when the trace file cannot be opened.
   HeadlessHost(const std::string& script_text, Options options);
