@@ -21,20 +21,19 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 // ---- start-up and shutdown
 
 int koyomi_main() {
-  using namespace pc98;
   MenuMes mes;
-  int driver_result = registerfarbgidriver(pc98_driver);
-  registerbgifont(script_font);
+  int driver_result = pc98::registerfarbgidriver(pc98::pc98_driver);
+  pc98::registerbgifont(pc98::script_font);
   if (driver_result < 0) return mes.say_error(ERROR_GRAPHICS);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return mes.say_error(ERROR_GRAPHICS);
-  textmode(1);
+  int driver = pc98::DETECT, mode = 0;
+  pc98::initgraph(&driver, &mode, "");
+  if (pc98::graphresult() != pc98::grOk) return mes.say_error(ERROR_GRAPHICS);
+  pc98::textmode(1);
   {
     Main app;
     app.m_main();
   }
-  textmode(0);
+  pc98::textmode(0);
   return 0;
 }
 

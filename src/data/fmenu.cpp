@@ -35,10 +35,10 @@ void clear_screen() {
 }  // namespace
 
 void MenuFiles::recinf(int row, const char* file, const char* player, const char* title) {
-  int r = y + 1 + row;
-  frame_line(x, r, w2, kRow, file);
-  frame_line(x + w2, r, w_title, kRow, title);
-  frame_line(x + w2 + w_title, r, w_name, kRow, player);
+  int text_row = y + 1 + row;
+  frame_line(x, text_row, w2, kRow, file);
+  frame_line(x + w2, text_row, w_title, kRow, title);
+  frame_line(x + w2 + w_title, text_row, w_name, kRow, player);
 }
 
 int MenuFiles::recmenu(int count) {

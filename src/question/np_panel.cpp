@@ -165,9 +165,13 @@ void NenpyouPanel::draw_jiken_table() {
   b.box(352, 96, 279, 240, 15, 5, 13);
 }
 
-void NenpyouPanel::write_jiken_table(int r, const char* s) { bold(367, TABLE_TOP + 20 * r, 4, s); }
+void NenpyouPanel::write_jiken_table(int r_, const char* s) {
+  bold(367, TABLE_TOP + 20 * r_, 4, s);
+}
 
-void NenpyouPanel::write_jiken_table_clr(int r, const char* s) { bold(367, TABLE_TOP + 20 * r, 8, s); }
+void NenpyouPanel::write_jiken_table_clr(int r_, const char* s) {
+  bold(367, TABLE_TOP + 20 * r_, 8, s);
+}
 
 void NenpyouPanel::draw_itimon() {
   KGIbit b;

@@ -3,28 +3,26 @@
 #include "pc98/bgi.h"
 #include "pc98/console.h"
 
-using namespace pc98;
-
 void KGI::screen_0() {
-  setvisualpage(0);
-  setactivepage(0);
+  pc98::setvisualpage(0);
+  pc98::setactivepage(0);
 }
 
 void KGI::screen_1() {
-  setvisualpage(1);
-  setactivepage(1);
+  pc98::setvisualpage(1);
+  pc98::setactivepage(1);
 }
 
 void KGI::screen_2() {
-  setvisualpage(0);
-  setactivepage(1);
+  pc98::setvisualpage(0);
+  pc98::setactivepage(1);
 }
 
 void KGI::gpal(int index, int r, int g, int b) {
   if (index < 0 || index > 15) return;  // the palette has 16 entries; nothing else to change
-  palettetype pal;
-  getpalette(&pal);
-  setrgbpalette(pal.colors[index], r, g, b);
+  pc98::palettetype pal;
+  pc98::getpalette(&pal);
+  pc98::setrgbpalette(pal.colors[index], r, g, b);
 }
 
 void KGI::gpaldark() {
@@ -33,14 +31,14 @@ void KGI::gpaldark() {
 
 void KGI::gsay(const char* text) {
   switch (font) {
-    case 0: settextstyle(DEFAULT_FONT, HORIZ_DIR, 1); break;
-    case 1: settextstyle(DEFAULT_FONT, HORIZ_DIR, 2); break;
-    case 7: settextstyle(SCRIPT_FONT, HORIZ_DIR, 4); break;
+    case 0: pc98::settextstyle(pc98::DEFAULT_FONT, pc98::HORIZ_DIR, 1); break;
+    case 1: pc98::settextstyle(pc98::DEFAULT_FONT, pc98::HORIZ_DIR, 2); break;
+    case 7: pc98::settextstyle(pc98::SCRIPT_FONT, pc98::HORIZ_DIR, 4); break;
     default: break;  // no such style: the last one stays
   }
-  setcolor(col);
-  moveto(x, y);
-  outtext(text);
+  pc98::setcolor(col);
+  pc98::moveto(x, y);
+  pc98::outtext(text);
 }
 
 void KGI::gsay(int font_, int x_, int y_, int col_, const char* text) {
@@ -53,13 +51,13 @@ void KGI::gsay(int font_, int x_, int y_, int col_, const char* text) {
 
 void KGI::gend() {
   screen_0();
-  cleardevice();
+  pc98::cleardevice();
   // Black first, so the switch to page 1 shows nothing.
   gpaldark();
   screen_1();
-  cleardevice();
-  con() << "\x1b[m" << std::flush;
-  setbkcolor(0);
-  clrscr();
-  closegraph();
+  pc98::cleardevice();
+  pc98::con() << "\x1b[m" << std::flush;
+  pc98::setbkcolor(0);
+  pc98::clrscr();
+  pc98::closegraph();
 }

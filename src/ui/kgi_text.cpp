@@ -4,8 +4,6 @@
 #include "pc98/sjis.h"
 #include "ui/kgi.h"
 
-using namespace pc98;
-
 namespace {
 
 // What follows ESC for each text colour number; nothing for numbers no screen uses.
@@ -38,13 +36,13 @@ TView::~TView() { delete[] buf; }
 
 void TView::tcol(int n) {
   const char* seq = colour_sequence(n);
-  if (seq) con() << '\x1b' << seq << std::flush;
+  if (seq) pc98::con() << '\x1b' << seq << std::flush;
 }
 
 void TView::tsay() {
   tcol(col);
-  gotoxy(x, y);
-  std::ostream& out = con();
+  pc98::gotoxy(x, y);
+  std::ostream& out = pc98::con();
   out << std::left;
   if (width == 0)
     out << buf;
@@ -54,17 +52,17 @@ void TView::tsay() {
 }
 
 void TView::tsay(int x_, int y_, const char* text) {
-  copy_bounded(buf, BUF_SIZE, text);
+  pc98::copy_bounded(buf, BUF_SIZE, text);
   x = static_cast<int16_t>(x_);
   y = static_cast<int16_t>(y_);
   tsay();
 }
 
 void TView::tnclr(int x_, int y_, int n) {
-  std::ostream& out = con();
+  std::ostream& out = pc98::con();
   out << std::left;
   tcol(0);
-  gotoxy(x_, y_);
+  pc98::gotoxy(x_, y_);
   out << std::setw(n) << " " << std::flush;
 }
 

@@ -6,8 +6,6 @@
 #include "ui/base.h"
 #include "ui/kgi.h"
 
-using namespace pc98;
-
 int Scan::kscan() {
   done = 0;
   while (done != 1) {
@@ -39,34 +37,34 @@ void Scan::MM_table(int key) {
     done = 1;
   };
   switch (key) {
-    case K_RETURN: end_with(CMD_CHOSEN); break;
-    case K_ESC: cur = 1; end_with(CMD_CHOSEN); break;  // ESC means the end item
-    case K_UP:
-    case K_LEFT: cmd = CMD_CHOSEN; --cur; break;
-    case K_DOWN:
-    case K_RIGHT: cmd = CMD_CHOSEN; ++cur; break;
-    case K_S: end_with(CMD_MENU_S); break;
-    case K_TAB: end_with(CMD_MENU_TAB); break;
-    case K_HOME: end_with(CMD_MENU_HOME); break;
-    case K_R: end_with(CMD_MENU_R); break;
-    case K_Q: end_with(CMD_MENU_Q); break;
-    case K_A: end_with(CMD_MENU_A); break;
-    case K_X: end_with(CMD_MENU_X); break;
+    case pc98::K_RETURN: end_with(CMD_CHOSEN); break;
+    case pc98::K_ESC: cur = 1; end_with(CMD_CHOSEN); break;  // ESC means the end item
+    case pc98::K_UP:
+    case pc98::K_LEFT: cmd = CMD_CHOSEN; --cur; break;
+    case pc98::K_DOWN:
+    case pc98::K_RIGHT: cmd = CMD_CHOSEN; ++cur; break;
+    case pc98::K_S: end_with(CMD_MENU_S); break;
+    case pc98::K_TAB: end_with(CMD_MENU_TAB); break;
+    case pc98::K_HOME: end_with(CMD_MENU_HOME); break;
+    case pc98::K_R: end_with(CMD_MENU_R); break;
+    case pc98::K_Q: end_with(CMD_MENU_Q); break;
+    case pc98::K_A: end_with(CMD_MENU_A); break;
+    case pc98::K_X: end_with(CMD_MENU_X); break;
     default: break;
   }
 }
 
 void Scan::LES_table(int key) {
-  con() << '\a' << std::flush;  // every key beeps here, even one that does nothing
+  pc98::con() << '\a' << std::flush;  // every key beeps here, even one that does nothing
   switch (key) {
-    case K_RETURN: cmd = CMD_CONFIRM; done = 1; break;
-    case K_SPACE: done = 1; break;
-    case K_DEL: cmd = CMD_CLEAR_ALL; done = 1; break;
-    case K_HOME: cmd = CMD_SELECT_ALL; done = 1; break;
-    case K_UP:
-    case K_LEFT: --cur; break;
-    case K_DOWN:
-    case K_RIGHT: ++cur; break;
+    case pc98::K_RETURN: cmd = CMD_CONFIRM; done = 1; break;
+    case pc98::K_SPACE: done = 1; break;
+    case pc98::K_DEL: cmd = CMD_CLEAR_ALL; done = 1; break;
+    case pc98::K_HOME: cmd = CMD_SELECT_ALL; done = 1; break;
+    case pc98::K_UP:
+    case pc98::K_LEFT: --cur; break;
+    case pc98::K_DOWN:
+    case pc98::K_RIGHT: ++cur; break;
     default: break;
   }
 }
@@ -77,15 +75,15 @@ void Scan::QS_table(int key) {
     done = 1;
   };
   switch (key) {
-    case K_RETURN: end_with(CMD_CHOSEN); break;
-    case K_ESC: end_with(CMD_ESC); break;
-    case K_DEL: end_with(CMD_DEL); break;
-    case K_BS: end_with(CMD_BS); break;
-    case K_KP_MINUS: end_with(CMD_KP_MINUS); break;
-    case K_HELP: end_with(CMD_HELP); break;
-    case K_HOME: end_with(CMD_HOME); break;
-    case K_UP: --cur; break;
-    case K_DOWN: ++cur; break;
+    case pc98::K_RETURN: end_with(CMD_CHOSEN); break;
+    case pc98::K_ESC: end_with(CMD_ESC); break;
+    case pc98::K_DEL: end_with(CMD_DEL); break;
+    case pc98::K_BS: end_with(CMD_BS); break;
+    case pc98::K_KP_MINUS: end_with(CMD_KP_MINUS); break;
+    case pc98::K_HELP: end_with(CMD_HELP); break;
+    case pc98::K_HOME: end_with(CMD_HOME); break;
+    case pc98::K_UP: --cur; break;
+    case pc98::K_DOWN: ++cur; break;
     default: break;
   }
 }
@@ -93,20 +91,20 @@ void Scan::QS_table(int key) {
 void Scan::INT_table(int key) {
   int value;
   switch (key) {
-    case K_KP0: value = 0; break;
-    case K_KP1: value = 1; break;
-    case K_KP2: value = 2; break;
-    case K_KP3: value = 3; break;
-    case K_KP4: value = 4; break;
-    case K_KP5: value = 5; break;
-    case K_KP6: value = 6; break;
-    case K_KP7: value = 7; break;
-    case K_KP8: value = 8; break;
-    case K_KP9: value = 9; break;
-    case K_ESC: value = PAD_ESC; break;
-    case K_BS: value = PAD_BS; break;
-    case K_DEL: value = PAD_DEL; break;
-    case K_RETURN: value = PAD_RETURN; break;
+    case pc98::K_KP0: value = 0; break;
+    case pc98::K_KP1: value = 1; break;
+    case pc98::K_KP2: value = 2; break;
+    case pc98::K_KP3: value = 3; break;
+    case pc98::K_KP4: value = 4; break;
+    case pc98::K_KP5: value = 5; break;
+    case pc98::K_KP6: value = 6; break;
+    case pc98::K_KP7: value = 7; break;
+    case pc98::K_KP8: value = 8; break;
+    case pc98::K_KP9: value = 9; break;
+    case pc98::K_ESC: value = PAD_ESC; break;
+    case pc98::K_BS: value = PAD_BS; break;
+    case pc98::K_DEL: value = PAD_DEL; break;
+    case pc98::K_RETURN: value = PAD_RETURN; break;
     default: return;  // main-row digits included: years come from the ten-key pad only
   }
   cur = static_cast<int16_t>(value);
@@ -131,6 +129,6 @@ void Scan::snote_mes(int item) {
   };
   TView t;
   t.tcol(7);
-  gotoxy(25, 19);
-  if (item >= 0 && item < 8) con() << sj(notes[item]) << std::flush;
+  pc98::gotoxy(25, 19);
+  if (item >= 0 && item < 8) pc98::con() << pc98::sj(notes[item]) << std::flush;
 }
