@@ -13,8 +13,6 @@ enum QuitChoice { QUIT_GO_ON = 0, QUIT_TO_MENU = 1 };
 
 class MenuMes : public Panel {
  public:
-  MenuMes() = default;
-
   // ERROR_GRAPHICS: the message on the console, one key, graphics closed; ERROR_MOUSE: no mouse
   // driver. Both return the exit code 1. Other codes ring the bell and return 0.
   int say_error(int code);
@@ -26,8 +24,6 @@ class MenuMes : public Panel {
 
 class MenuQuit : public Panel {
  public:
-  MenuQuit() = default;
-
   // Drawn on the question page; the mouse is used when getispmouse gave 1.
   int on();  // a QuitChoice
 };

@@ -16,8 +16,6 @@ enum EndState : int16_t {
 
 class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
  public:
-  ControlNenpyou() = default;
-
   void cn_mainloop();   // until end_state is not END_NONE
   void cn_menuloop();   // one menu phase, until 進行 or 終了
   void cn_quesloop();   // one question phase, until ques_abort
@@ -40,8 +38,6 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
 
 class Main : public ControlNenpyou {
  public:
-  Main() = default;
-
   // The whole run, from the palette to graphics shutdown. A quit request ends it as 終了
   // would: settings saved once the main loop has started, no dialogue waiting.
   void m_main();

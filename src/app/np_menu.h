@@ -21,8 +21,6 @@ enum MenuCommand : int16_t {
 
 class NenpyouMenu : public Panel {
  public:
-  NenpyouMenu() = default;
-
   void menu_pal();
   void draw();
   void logo();

@@ -16,8 +16,6 @@ enum ScoreClass : int16_t {
 
 class ScoreChartColor : virtual public DataArrange, virtual public RecordFileGet {
  public:
-  ScoreChartColor() = default;
-
   void sc_color(int item);
   // The class of an item that has been asked.
   void sc_colornow(int item);

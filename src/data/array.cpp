@@ -1,15 +1,8 @@
 #include "data/array.h"
 
-#include <cstring>
-
 #include "ui/base.h"
 
 static_assert(Random::SIZE >= ITEM_MAX, "a walk order is a shuffle of every item");
-
-Array::Array() {
-  std::memset(order, 0, sizeof order);
-  std::memset(seen, 0, sizeof seen);
-}
 
 void Array::getarr(int mode, int n) {
   if (n < 0) n = 0;

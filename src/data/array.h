@@ -7,12 +7,10 @@
 
 class Array {
  public:
-  Array();
-
   // order becomes a random permutation of n items when mode is 1, else 0, 1, ... n - 1; the
   // seen marks of those items are cleared.
   void getarr(int mode, int n);
 
-  int16_t order[ITEM_MAX];
-  int16_t seen[ITEM_MAX];
+  int16_t order[ITEM_MAX] = {};
+  int16_t seen[ITEM_MAX] = {};
 };

@@ -1,7 +1,5 @@
 #include "data/d_arng.h"
 
-#include <cstring>
-
 #include "pc98/sjis.h"
 
 namespace {
@@ -11,10 +9,9 @@ int bounded(int n, int max) { return n < 0 ? 0 : (n > max ? max : n); }
 }  // namespace
 
 DataArrange::DataArrange() {
+  // Every era and level may be asked until the learner narrows the range.
   for (auto& f : jidai_on) f = 1;
   for (auto& f : mitudo_on) f = 1;
-  for (auto& f : lesson_on) f = 0;
-  std::memset(lesson_name, 0, sizeof lesson_name);
 }
 
 void DataArrange::da_set_code() {

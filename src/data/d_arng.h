@@ -20,7 +20,7 @@ class DataArrange : public DataCode, public Options {
 
   int16_t jidai_on[JIDAI_MAX];
   int16_t mitudo_on[MITUDO_MAX];
-  int16_t lesson_on[JIDAI_MAX];
+  int16_t lesson_on[JIDAI_MAX] = {};
   int16_t lesson_count = 0;
-  char lesson_name[JIDAI_MAX][CODE_NAME_SIZE];
+  char lesson_name[JIDAI_MAX][CODE_NAME_SIZE] = {};
 };

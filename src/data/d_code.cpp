@@ -1,16 +1,8 @@
 #include "data/d_code.h"
 
-#include <cstring>
 #include <sstream>
 
 #include "data/safe_file.h"
-
-DataCode::DataCode() {
-  std::memset(item_jidai, 0, sizeof item_jidai);
-  std::memset(item_mitudo, 0, sizeof item_mitudo);
-  std::memset(jidai_name, 0, sizeof jidai_name);
-  std::memset(mitudo_name, 0, sizeof mitudo_name);
-}
 
 void DataCode::dc_skip(int count) {
   for (int i = 0; i < count; ++i) safe_file::read_line(data, line_buf, sizeof line_buf);

@@ -10,8 +10,6 @@ constexpr int CODE_NAME_SIZE = CODE_NAME_MAX + 1;  // an era or level name and i
 
 class DataCode : virtual public Files {
  public:
-  DataCode();
-
   // 0 when the file named dat_name was read, 1 when it cannot be opened. What cannot be read
   // keeps its value; an era or level outside the header's lists is stored as -1 (no era), and
   // so are both codes of an item whose four-line record the file does not hold whole.
@@ -23,10 +21,10 @@ class DataCode : virtual public Files {
   int16_t jidai_count = 0;
   int16_t mitudo_count = 0;
   int16_t lesson_mode = 0;
-  int16_t item_jidai[ITEM_MAX];
-  int16_t item_mitudo[ITEM_MAX];
-  char jidai_name[JIDAI_MAX][CODE_NAME_SIZE];
-  char mitudo_name[MITUDO_MAX][CODE_NAME_SIZE];
+  int16_t item_jidai[ITEM_MAX] = {};
+  int16_t item_mitudo[ITEM_MAX] = {};
+  char jidai_name[JIDAI_MAX][CODE_NAME_SIZE] = {};
+  char mitudo_name[MITUDO_MAX][CODE_NAME_SIZE] = {};
 
  private:
   // Reads a count and its names; names beyond the table are read and dropped.

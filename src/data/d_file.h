@@ -12,20 +12,20 @@ constexpr int LINE_SIZE = DATA_LINE_MAX + 1;  // a data file line and its NUL
 
 class Files {
  public:
-  Files();
+  Files() = default;
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
   // item_count as a safe loop bound: never below 0 nor above the tables.
   int items() const;
 
-  char line_buf[LINE_SIZE];
-  char sys_name[FNAME_SIZE];
-  char dat_name[FNAME_SIZE];
-  char result_name[FNAME_SIZE];
-  char rec_key[FNAME_SIZE];
+  char line_buf[LINE_SIZE] = {};
+  char sys_name[FNAME_SIZE] = {};
+  char dat_name[FNAME_SIZE] = {};
+  char result_name[FNAME_SIZE] = {};
+  char rec_key[FNAME_SIZE] = {};
   const char* const rec_ext = ".rec";
-  char data_title[32];
+  char data_title[32] = {};
   int16_t item_count = 0;
   int16_t data_kind = 0;
 };

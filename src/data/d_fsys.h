@@ -15,8 +15,6 @@ enum QuesFormat : int16_t {
 
 class Options : virtual public Files {
  public:
-  Options() = default;
-
   // 0 when the settings file was read, 1 when it cannot be opened (everything kept as it was).
   // Words that cannot be read keep their values.
   int16_t o_load_np();

@@ -7,8 +7,6 @@
 
 class MenuFiles : public Panel {
  public:
-  MenuFiles() = default;
-
   // One listed record as row row (0-4) of the record menu.
   void recinf(int row, const char* file, const char* player, const char* title);
   // The rest of the menu for count records; returns the row chosen: 0..count-1 a record,

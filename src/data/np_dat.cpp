@@ -1,6 +1,5 @@
 #include "data/np_dat.h"
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,17 +14,6 @@ namespace {
 constexpr size_t WORD_LINE_MAX = 4096;
 
 }  // namespace
-
-DataOfQues::DataOfQues() {
-  line[0] = year_word[0] = jiken_word[0] = itimon_word[0] = answer_word[0] = '\0';
-  file_name[0] = '\0';
-  std::memset(q_year, 0, sizeof q_year);
-  std::memset(q_jiken, 0, sizeof q_jiken);
-  std::memset(q_itimon, 0, sizeof q_itimon);
-  std::memset(q_answer, 0, sizeof q_answer);
-  std::memset(q_gogun, 0, sizeof q_gogun);
-  std::memset(q_item, 0, sizeof q_item);
-}
 
 int16_t DataOfQues::dq_load(const char* file, int skip, int count) {
   pc98::copy_bounded(file_name, sizeof file_name, file);
@@ -136,11 +124,6 @@ void DataSet::ds_set_rensyu() {
     }
   }
   no_ques = ques.q_count == 0 ? 1 : 0;
-}
-
-QuesStrSel::QuesStrSel() {
-  std::memset(sel_order, 0, sizeof sel_order);
-  std::memset(sel_str, 0, sizeof sel_str);
 }
 
 void QuesStrSel::sel_putarr(int n) {

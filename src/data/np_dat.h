@@ -23,26 +23,24 @@ constexpr int SEL_ORDER_MAX = 15;
 // Slot k holds the texts of the item asked k-th, q_item[k].
 class DataOfQues {
  public:
-  DataOfQues();
-
   // Reads file from its start: skip header lines, then count four-line item records, keeping
   // the texts of the set's items. 0 loaded, 1 the file cannot be opened. A record missing from
   // a short file leaves its slots as they were.
   int16_t dq_load(const char* file, int skip, int count);
 
-  char line[LINE_SIZE];
-  char year_word[LINE_SIZE];
-  char jiken_word[LINE_SIZE];
-  char itimon_word[LINE_SIZE];
-  char answer_word[LINE_SIZE];
-  char file_name[FNAME_SIZE];
-  char q_year[SET_MAX][YEAR_SIZE];
-  char q_jiken[SET_MAX][JIKEN_SIZE];
-  char q_itimon[SET_MAX][ITIMON_SIZE];
-  char q_answer[SET_MAX][ANSWER_SIZE];
-  char q_gogun[SET_MAX][GOGUN_SIZE];
+  char line[LINE_SIZE] = {};
+  char year_word[LINE_SIZE] = {};
+  char jiken_word[LINE_SIZE] = {};
+  char itimon_word[LINE_SIZE] = {};
+  char answer_word[LINE_SIZE] = {};
+  char file_name[FNAME_SIZE] = {};
+  char q_year[SET_MAX][YEAR_SIZE] = {};
+  char q_jiken[SET_MAX][JIKEN_SIZE] = {};
+  char q_itimon[SET_MAX][ITIMON_SIZE] = {};
+  char q_answer[SET_MAX][ANSWER_SIZE] = {};
+  char q_gogun[SET_MAX][GOGUN_SIZE] = {};
   int16_t q_count = 0;
-  int16_t q_item[SET_MAX];
+  int16_t q_item[SET_MAX] = {};
 
   // q_count as a safe loop bound.
   int count() const { return q_count < 0 ? 0 : (q_count > SET_MAX ? SET_MAX : q_count); }
@@ -53,8 +51,6 @@ class ScoreSheet : virtual public DataArrange, virtual public RecordFileGet {};
 
 class DataSet : public ScoreChartColor, public ScoreSheet {
  public:
-  DataSet() = default;
-
   void see_arr(int item);  // takes the item unless it was seen; marks it seen
   void see_rec(int item);  // takes the item when the record still wants it asked
   // The next exam set: items not passed, resuming where the last set stopped when it scored
@@ -80,8 +76,6 @@ class DataSet : public ScoreChartColor, public ScoreSheet {
 
 class QuesStrSel : public DataSet {
  public:
-  QuesStrSel();
-
   // sel_order[0..n-1] becomes a random permutation of 0..n-1 (n at most 15).
   void sel_putarr(int n);
   // The choices of set slot k: the words of its word group, then its answer as entry 4.
@@ -89,6 +83,6 @@ class QuesStrSel : public DataSet {
   // Shuffles the five choices and draws them as the answer rows.
   void sel_table_itimon();
 
-  int16_t sel_order[SEL_ORDER_MAX];
-  char sel_str[CHOICE_MAX][ANSWER_SIZE];
+  int16_t sel_order[SEL_ORDER_MAX] = {};
+  char sel_str[CHOICE_MAX][ANSWER_SIZE] = {};
 };

@@ -37,17 +37,6 @@ bool blank_line() {
 
 }  // namespace
 
-RecordFileGet::RecordFileGet() {
-  std::memset(rec_found, 0, sizeof rec_found);
-  player_name[0] = '\0';
-  header_name[0] = '\0';
-  ar_name[0] = '\0';
-  br_name[0] = '\0';
-  cr_name[0] = '\0';
-  std::memset(ask_count, 0, sizeof ask_count);
-  std::memset(ok_streak, 0, sizeof ok_streak);
-}
-
 int16_t RecordFileGet::rf_getrfile() {
   rec_status = 0;
   recinf();

@@ -10,8 +10,6 @@ constexpr int PLAYER_SIZE = PLAYER_MAX + 1;
 
 class RecordFileGet : public DataFileGet {
  public:
-  RecordFileGet();
-
   // The whole start-up dialogue: 0 a record is ready, 1 a file cannot be read or written,
   // 2 the learner stopped.
   int16_t rf_getrfile();
@@ -40,15 +38,15 @@ class RecordFileGet : public DataFileGet {
 
   int16_t rec_status = 0;
   int16_t rec_found_count = 0;
-  char rec_found[REC_LIST_MAX][FNAME_SIZE];
-  char player_name[PLAYER_SIZE];
-  char header_name[FNAME_SIZE];
-  char ar_name[FNAME_SIZE];
-  char br_name[FNAME_SIZE];
-  char cr_name[FNAME_SIZE];
+  char rec_found[REC_LIST_MAX][FNAME_SIZE] = {};
+  char player_name[PLAYER_SIZE] = {};
+  char header_name[FNAME_SIZE] = {};
+  char ar_name[FNAME_SIZE] = {};
+  char br_name[FNAME_SIZE] = {};
+  char cr_name[FNAME_SIZE] = {};
   int16_t rec_format = 0;
-  int16_t ask_count[ITEM_MAX];
-  int16_t ok_streak[ITEM_MAX];
+  int16_t ask_count[ITEM_MAX] = {};
+  int16_t ok_streak[ITEM_MAX] = {};
 
  private:
   // Whether rec_format names a question format, which alone has a result file.

@@ -4,11 +4,6 @@
 
 #include "pc98/sjis.h"
 
-Str::Str() {
-  work[0] = '\0';
-  std::memset(s_tok, 0, sizeof s_tok);
-}
-
 void Str::s_token(const char* text) {
   s_count = 0;
   pc98::copy_bounded(work, sizeof work, text ? text : "");

@@ -9,13 +9,11 @@ constexpr int TOKEN_MAX = 18;
 
 class Str {
  public:
-  Str();
-
   // Words separated by runs of half-width spaces; the full-width space belongs to a word.
   // Text beyond 126 bytes and words beyond the table are dropped.
   void s_token(const char* text);
 
-  char work[LINE_SIZE];
+  char work[LINE_SIZE] = {};
   int16_t s_count = 0;
-  char s_tok[TOKEN_MAX][LINE_SIZE];
+  char s_tok[TOKEN_MAX][LINE_SIZE] = {};
 };

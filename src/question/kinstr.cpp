@@ -11,11 +11,6 @@ constexpr int DIGITS_MAX = 5;
 
 }  // namespace
 
-KeyInStr::KeyInStr() : digit{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"} {
-  ans[0] = '\0';
-  ans_work[0] = '\0';
-}
-
 void KeyInStr::show(int colour) {
   KGI g;
   g.gsay(1, ki_x, ki_y, colour, ans);

@@ -6,8 +6,6 @@
 
 class KeyInStr {
  public:
-  KeyInStr();
-
   void ki_get_on_col(int colour) { on_col = static_cast<int16_t>(colour); }
   void ki_get_of_col(int colour) { off_col = static_cast<int16_t>(colour); }
   // Reads one answer: BS takes back a digit, DEL all of them, Return or the fifth digit submits.
@@ -27,9 +25,9 @@ class KeyInStr {
   int16_t ki_y = 106;
   int16_t on_col = 0;
   int16_t off_col = 3;  // must be the colour behind the answer: erasing redraws it in this colour
-  const char* digit[10];
-  char ans[ANS_SIZE];
-  char ans_work[ANS_SIZE];
+  const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  char ans[ANS_SIZE] = {};
+  char ans_work[ANS_SIZE] = {};
   int16_t ans_len = 0;
 
  private:

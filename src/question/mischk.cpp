@@ -6,10 +6,6 @@ int bounded(int n) { return n < 0 ? 0 : (n > MIS_MAX ? MIS_MAX : n); }
 
 }  // namespace
 
-QMis::QMis() {
-  for (auto& m : mis) m = 0;
-}
-
 void QMis::qm_ini(int n) {
   for (int i = 0; i < bounded(n); ++i) mis[i] = 0;
 }

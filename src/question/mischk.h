@@ -7,13 +7,11 @@ constexpr int MIS_MAX = 30;
 
 class QMis {
  public:
-  QMis();
-
   void qm_ini(int n);   // the first n marks cleared
   void qm_mark(int i);  // mark i becomes whether the question just asked had a wrong answer
   void qm_chk(int n);   // mis_left: whether any of the first n is still missed
 
-  int16_t mis[MIS_MAX];
+  int16_t mis[MIS_MAX] = {};
   int16_t mis_now = 0;
   int16_t mis_left = 0;
 };

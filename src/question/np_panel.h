@@ -6,8 +6,6 @@
 
 class NenpyouPanel : public Panel {
  public:
-  NenpyouPanel() = default;
-
   // Chronology row i has its top at ROW_TOP + ROW_PITCH * i; event-table row r has its text at
   // TABLE_TOP + 20 * r.
   static constexpr int ROWS = 10;

@@ -11,10 +11,6 @@ bool is_slot(int i) { return i >= 0 && i < SET_MAX; }
 
 }  // namespace
 
-QuesBase::QuesBase() {
-  for (auto& r : put_row) r = 0;
-}
-
 // ---- shared by the formats
 
 int QuesParts::q_level(int i) const {
@@ -58,10 +54,6 @@ void QuesParts::q_wrong() {
 }
 
 // ---- the set
-
-ControlQues::ControlQues() {
-  for (auto& f : first_ok) f = 0;
-}
 
 void ControlQues::cq_unit() {
   switch (ques_form) {

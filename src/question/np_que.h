@@ -10,11 +10,9 @@
 
 class QuesBase : public QMis {
  public:
-  QuesBase();
-
   int16_t ques_form = 0;   // the format of the set (a QuesFormat), a copy of ques_format
   int16_t sel_row = 0;     // cursor row of the selection formats, kept from question to question
-  int16_t put_row[SET_MAX];  // event choice: the table row each question's event was taken from
+  int16_t put_row[SET_MAX] = {};  // event choice: the table row each question's event was taken from
   int16_t ques_no = 0;
   int16_t ques_abort = 0;  // 1: ESC abandoned the set
   int16_t ques_done = 0;
@@ -24,8 +22,6 @@ class QuesBase : public QMis {
 // setting mis_now at every wrong answer and drawing the marks of its row.
 class QuesParts : virtual public KeyInStr, virtual public QuesStrSel, virtual public QuesBase {
  public:
-  QuesParts() = default;
-
   // Year entry: the events in the rows, the year typed on the ten-key pad.
   void q_draw_nengou();
   void q_redraw_nengou();  // a second-pass cycle: the years still missed blanked again
@@ -60,15 +56,13 @@ class QuesParts : virtual public KeyInStr, virtual public QuesStrSel, virtual pu
 
 class ControlQues : public QuesParts {
  public:
-  ControlQues();
-
   // Asks the set built and loaded: a first pass in order, then the missed questions again
   // until none is missed. ques_abort tells whether ESC abandoned it.
   void cq_main();
   void cq_chk();   // bookkeeping after each first-pass question
   void cq_redo();  // the missed questions again, cycle after cycle
 
-  int16_t first_ok[SET_MAX];
+  int16_t first_ok[SET_MAX] = {};
   int16_t ok_count = 0;
   int16_t ok_rate = 0;  // first-try answers of the last set in percent of its size, truncated
 

@@ -7,16 +7,12 @@
 // silent. Callers decide whether sound is on.
 class PlaySound {
  public:
-  PlaySound() {}
-  ~PlaySound() {}
   int alarm(int n);
 };
 
 // Takes a waiting key without waiting: its key code, or -1 when none is waiting (ESC is 0).
 class NoWaitKey {
  public:
-  NoWaitKey() {}
-  ~NoWaitKey() {}
   int get();
 };
 

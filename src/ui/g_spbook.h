@@ -5,9 +5,6 @@
 
 class Pattern {
  public:
-  Pattern() {}
-  ~Pattern() {}
-
   // The captured tile nx times across and ny times down from (x, y), copied over what is there.
   // The tile is (x2 - x1 + 1) x (y2 - y1 + 1) pixels.
   void put_pat(int x, int y, int nx, int ny);

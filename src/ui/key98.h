@@ -42,8 +42,6 @@ enum ScanCommand : int16_t {
 // Waits for a key with Ctrl-Break checking off; returns its PC-98 key code (0-255; ESC is 0).
 class Key {
  public:
-  Key() {}
-  ~Key() {}
   int get();
 };
 
@@ -51,8 +49,7 @@ class Key {
 // the polling loops shared by the scanners. The key table is chosen by type in the subclasses.
 class ScanBase {
  public:
-  ScanBase() {}
-  virtual ~ScanBase() {}
+  virtual ~ScanBase() = default;
 
   void set(int tag_x, int tag_y, int tag_dx, int tag_dy, int mouse_dx, int mouse_dy, int count,
            int type);

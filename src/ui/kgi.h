@@ -3,14 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // Pages, palette and text on the graphics plane. Holds only where and how the next text goes;
 // pages, palette, style and colour are global graphics state.
 class KGI {
  public:
-  KGI() {}
-  ~KGI() {}
-
   void screen_0();  // show page 0, draw on page 0
   void screen_1();  // show page 1, draw on page 1
   void screen_2();  // keep page 0 on screen while drawing on page 1
@@ -65,9 +63,6 @@ class KGIbit : public KGI {
 class TView {
  public:
   TView();
-  ~TView();
-  TView(const TView&) = delete;
-  TView& operator=(const TView&) = delete;
 
   // Text colours: 0-6 black..cyan, 7 normal, 10-16 black..cyan in reverse video.
   void tcol(int n);
@@ -92,16 +87,13 @@ class TView {
   int16_t width = 0;
   int16_t col = 0;
   int16_t isw = 0;
-  char* buf;
+  std::unique_ptr<char[]> buf;
 };
 
 // Framed lines and windows drawn on the graphics plane, placed on text cells; colours are
 // palette indices.
 class MesFrm {
  public:
-  MesFrm() {}
-  ~MesFrm() {}
-
   // A w-cell line 18 pixels high with text one cell in.
   void lin(int col, int row, int w, int fill, int light, int dark, int tc, const char* text);
   // w cells by h rows, two pixels short of the last row so the bottom edge stays in it.
@@ -111,8 +103,5 @@ class MesFrm {
 // A boxed line on graphics with its text on the text screen inside it (tc: text colour number).
 class MesWin {
  public:
-  MesWin() {}
-  ~MesWin() {}
-
   void lin(int col, int row, int w, int frame, int fill, int tc, const char* text);
 };

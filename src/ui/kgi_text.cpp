@@ -30,9 +30,7 @@ const char* colour_sequence(int n) {
 
 }  // namespace
 
-TView::TView() : buf(new char[BUF_SIZE]) { buf[0] = '\0'; }
-
-TView::~TView() { delete[] buf; }
+TView::TView() : buf(std::make_unique<char[]>(BUF_SIZE)) {}
 
 void TView::tcol(int n) {
   const char* seq = colour_sequence(n);
@@ -45,14 +43,14 @@ void TView::tsay() {
   std::ostream& out = pc98::con();
   out << std::left;
   if (width == 0)
-    out << buf;
+    out << buf.get();
   else
-    out << std::setw(width) << buf;
+    out << std::setw(width) << buf.get();
   out.flush();
 }
 
 void TView::tsay(int x_, int y_, const char* text) {
-  pc98::copy_bounded(buf, BUF_SIZE, text);
+  pc98::copy_bounded(buf.get(), BUF_SIZE, text);
   x = static_cast<int16_t>(x_);
   y = static_cast<int16_t>(y_);
   tsay();

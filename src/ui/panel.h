@@ -6,8 +6,6 @@
 
 class Panel {
  public:
-  Panel() = default;
-
   void msay_y(int i, const char* text);  // text as line i: at (x, y + i * dy) in colour col
   void cinbox(int dr);                   // ten-column input field dr rows below y
   void getispmouse(int v) { ispmouse = static_cast<int16_t>(v); }
