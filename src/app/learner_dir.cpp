@@ -1,0 +1,201 @@
+#include "app/learner_dir.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "data/np_rec.h"
+#include "pc98/bios.h"
+#include "pc98/fs.h"
+#include "pc98/sjis.h"
+
+namespace learner_dir {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+bool read_file(const std::string& name, std::string& out) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return stdfs::exists(name, ec);
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// The result files of every record whose header names the data file, each once.
+std::vector<std::string> result_files_of(const char* data_file) {
+  std::vector<std::string> names;
+  pc98::ffblk found;
+  for (int done = pc98::findfirst("rec*.rec", &found, pc98::FA_NORMAL); done == 0;
+       done = pc98::findnext(&found)) {
+    RecordFileGet record;
+    pc98::copy_bounded(record.header_name, sizeof record.header_name, found.ff_name);
+    // A header the program refuses names no file it would open.
+    if (record.rf_inf() != 0 || std::strcmp(record.dat_name, data_file) != 0) continue;
+    for (const char* n : {record.ar_name, record.br_name, record.cr_name})
+      if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
+  }
+  return names;
+}
+
+// backup/<date>-<time>, with a number after it when an update of the same second has one.
+std::string new_backup_folder(long now) {
+  std::time_t t = static_cast<std::time_t>(now);
+  char stamp[32] = "";
+  if (const std::tm* tm = std::localtime(&t)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", tm);
+  std::string base = std::string(kBackupDir) + "/" + stamp;
+  std::string folder = base;
+  for (int n = 2; exists(folder); ++n) folder = base + "-" + std::to_string(n);
+  return folder;
+}
+
+// A file to replace: its old and its new contents.
+struct Change {
+  std::string name, old_bytes, new_bytes;
+};
+
+// Takes away what an update added before it failed: its backup folder, and backup/ when the
+// update made it.
+void drop_backup(const std::string& folder, bool made_backup_dir) {
+  std::error_code ec;
+  stdfs::remove_all(folder, ec);
+  if (made_backup_dir) stdfs::remove(kBackupDir, ec);
+}
+
+// Puts back the files of the backup folder that the journal names, when an update was cut short.
+bool finish_cut_update(std::string& message) {
+  if (!exists(kJournal)) return true;
+  std::string folder;
+  read_file(kJournal, folder);
+  const std::string prefix = std::string(kBackupDir) + "/";
+  if (folder.rfind(prefix, 0) != 0 || folder.find("..") != std::string::npos ||
+      folder.find('/', prefix.size()) != std::string::npos || !stdfs::is_directory(folder)) {
+    message = "an update of the chronology was cut short and " + std::string(kJournal) +
+              " names no backup folder; remove it once the files are checked";
+    return false;
+  }
+  for (const std::string& name : pc98::fs::regular_files(folder)) {
+    std::string bytes;
+    if (!read_file(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
+      message = "an update of the chronology was cut short, and " + name +
+                " cannot be put back from " + folder + "; copy the files of " + folder +
+                " back by hand, then remove " + kJournal;
+      return false;
+    }
+  }
+  std::error_code ec;
+  stdfs::remove(kJournal, ec);
+  return true;
+}
+
+// Replaces the chronology and the result files: backup first, then the journal, then the files
+// (the data file last); on a failure puts the old ones back.
+bool apply(const std::vector<Change>& changes, long now, std::string& message) {
+  const bool made_backup_dir = !exists(kBackupDir);
+  const std::string folder = new_backup_folder(now);
+  std::error_code ec;
+  stdfs::create_directories(folder, ec);
+  bool ok = !ec;
+  for (size_t i = 0; ok && i < changes.size(); ++i)
+    ok = pc98::fs::replace(folder + "/" + changes[i].name, changes[i].old_bytes);
+  ok = ok && pc98::fs::replace(kJournal, folder);
+  if (!ok) {
+    drop_backup(folder, made_backup_dir);
+    message = "the chronology cannot be updated: the old files cannot be copied into " + folder +
+              "; nothing was changed";
+    return false;
+  }
+  for (size_t i = 0; i < changes.size(); ++i) {
+    if (pc98::fs::replace(changes[i].name, changes[i].new_bytes)) continue;
+    bool undone = true;
+    for (size_t k = 0; k < i; ++k) undone = pc98::fs::replace(changes[k].name, changes[k].old_bytes) && undone;
+    message = "the chronology cannot be updated: " + changes[i].name + " cannot be written";
+    if (!undone) {
+      message += "; the files written so far are put back from " + folder + " at the next start";
+      return false;
+    }
+    stdfs::remove(kJournal, ec);
+    drop_backup(folder, made_backup_dir);
+    message += "; nothing was changed";
+    return false;
+  }
+  // Should this fail, the next start puts the old files back and updates them again.
+  stdfs::remove(kJournal, ec);
+  return true;
+}
+
+}  // namespace
+
+std::string default_dir() {
+  if (std::string home = env("KOYOMI_HOME"); !home.empty()) return home;
+  // The base directory specification ignores a relative XDG_DATA_HOME.
+  if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data[0] == '/') return data + "/koyomi";
+  if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/koyomi";
+  return {};
+}
+
+bool enter(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  stdfs::create_directories(dir, ec);
+  if (!ec) stdfs::current_path(dir, ec);
+  if (ec) error = "the learner directory " + dir + " cannot be used: " + ec.message();
+  return !ec;
+}
+
+bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known, long now,
+            std::string& message) {
+  if (!finish_cut_update(message)) return false;
+  std::string shipped;
+  const bool have_own = exists(kDataFile);
+  if (!read_file(shipped_path, shipped)) {
+    message = "the shipped chronology " + shipped_path + " cannot be read";
+    if (!have_own) return false;
+    message += "; the chronology in the learner directory stays as it is";
+    return true;
+  }
+  if (!have_own) {
+    if (pc98::fs::replace(kDataFile, shipped)) return true;
+    message = std::string("the chronology cannot be installed: ") + kDataFile + " cannot be written";
+    return false;
+  }
+  std::string current;
+  if (!read_file(kDataFile, current)) {
+    message = std::string(kDataFile) + " cannot be read";
+    return false;
+  }
+  if (current == shipped) return true;
+  if (std::find(known.begin(), known.end(), editions::fingerprint(current)) == known.end()) return true;
+
+  const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(shipped);
+  std::vector<Change> changes;
+  for (const std::string& name : result_files_of(kDataFile)) {
+    std::string bytes;
+    if (!exists(name)) continue;  // nothing recorded in that format yet
+    if (!read_file(name, bytes)) {
+      message = "the chronology cannot be updated: " + name + " cannot be read; nothing was changed";
+      return false;
+    }
+    changes.push_back({name, bytes, editions::move_counts(bytes, old_ids, new_ids)});
+  }
+  changes.push_back({kDataFile, std::move(current), std::move(shipped)});
+  return apply(changes, now, message);
+}
+
+}  // namespace learner_dir

@@ -1,0 +1,66 @@
+// The shipped editions of the chronology and the counts that follow an item's id.
+#include <string>
+#include <vector>
+
+#include "data/editions.h"
+#include "koyomi_test.h"
+
+namespace {
+
+using kt::crlf;
+
+std::string kept(const std::string& name) { return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/" + name); }
+
+bool known(const std::string& bytes) {
+  auto all = editions::shipped();
+  return std::find(all.begin(), all.end(), editions::fingerprint(bytes)) != all.end();
+}
+
+TEST(Editions, EveryShippedEditionIsKnownAndNoEditOfOne) {
+  const std::string first = kept("jnenpyo-1.dat");
+  ASSERT_EQ(first.size(), 28895u);
+  EXPECT_TRUE(known(first));
+  const std::string current = kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+  const editions::Fingerprint f = editions::fingerprint(current);
+  EXPECT_TRUE(known(current)) << "add the fingerprint of share/jnenpyo.dat to the shipped editions: {" << f.size
+                              << ", 0x" << std::hex << f.hash << "ULL}";
+  std::string edited = first;
+  edited[edited.size() - 3] = ' ';
+  EXPECT_FALSE(known(edited));
+  EXPECT_FALSE(known(first + "\r\n"));
+}
+
+TEST(Editions, IdsAreTheCommentsAfterTheCodesOrElseThePositions) {
+  std::vector<int> first = editions::item_ids(kept("jnenpyo-1.dat"));
+  ASSERT_EQ(first.size(), 257u);
+  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], static_cast<int>(i + 1));
+
+  std::vector<std::string> lines = kt::header(1, 3);
+  for (const char* codes : {"0 0 id=7 note", "0 1\tid=3", "0 2 note id=9", "0 0 id=012"}) {
+    for (const char* l : {codes, "1001 E", "Q A", "a b c d"}) lines.push_back(l);
+  }
+  EXPECT_EQ(editions::item_ids(crlf(lines)), (std::vector<int>{7, 3, 0, 0}));
+}
+
+TEST(Editions, CountsFollowTheirIds) {
+  const std::string old_file = crlf({"3 1", "5 2", "1 0", "2 2"});
+  struct Case {
+    const char* name;
+    std::string result;
+    std::vector<int> old_ids, new_ids;
+    std::string moved;
+  } cases[] = {
+      {"reordered, one retired, one new", old_file, {1, 2, 3, 4}, {2, 9, 1, 3}, crlf({"5 2", "0 0", "3 1", "1 0"})},
+      {"more items than before", old_file, {1, 2, 3, 4}, {1, 2, 3, 4, 5}, crlf({"3 1", "5 2", "1 0", "2 2", "0 0"})},
+      {"a short file gives zeros", crlf({"3 1"}), {1, 2}, {2, 1}, crlf({"0 0", "3 1"})},
+      {"an unreadable count ends the reading", crlf({"3 1", "x 2", "4 4"}), {1, 2, 3}, {3, 2, 1},
+       crlf({"0 0", "0 0", "3 1"})},
+      {"an item without an id starts afresh", old_file, {1, 0, 3, 4}, {0, 4}, crlf({"0 0", "2 2"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(editions::move_counts(c.result, c.old_ids, c.new_ids), c.moved);
+  }
+}
+
+}  // namespace
