@@ -65,12 +65,11 @@ void setting(const SettingBox& b, const char* const (&labels)[N], int current) {
 }  // namespace
 
 void NenpyouMenu::menu_pal() {
-  static const int levels[16][3] = {
+  static constexpr Palette kMenu{{
       {5, 5, 5},   {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9}, {10, 8, 10}, {12, 8, 7},
       {6, 6, 8},   {1, 3, 7},  {13, 9, 5}, {10, 3, 2}, {13, 5, 4},   {2, 3, 3}, {10, 5, 4},  {5, 5, 6},
-  };
-  KGI g;
-  for (int i = 0; i < 16; ++i) g.gpal(i, levels[i][0], levels[i][1], levels[i][2]);
+  }};
+  KGI().gpal(kMenu);
 }
 
 void NenpyouMenu::draw() {

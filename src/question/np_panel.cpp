@@ -66,12 +66,11 @@ void prompt(int y, int h, const char* ask, const char* hint) {
 }  // namespace
 
 void NenpyouPanel::p_qpal() {
-  static const int levels[16][3] = {
+  static constexpr Palette kQuestion{{
       {5, 5, 5},   {0, 0, 1}, {1, 3, 2}, {0, 6, 3},  {12, 12, 14}, {4, 5, 9}, {7, 7, 10}, {8, 6, 6},
       {6, 6, 8},   {1, 2, 6}, {13, 12, 1}, {5, 3, 0}, {13, 5, 4},  {2, 3, 3}, {10, 5, 4}, {0, 0, 5},
-  };
-  KGI g;
-  for (int i = 0; i < 16; ++i) g.gpal(i, levels[i][0], levels[i][1], levels[i][2]);
+  }};
+  KGI().gpal(kQuestion);
 }
 
 void NenpyouPanel::p_draw(int form) {

@@ -4,6 +4,7 @@
 #include "question/np_panel.h"
 #include "ui/base.h"
 #include "ui/kgi.h"
+#include "ui/np_scan.h"
 
 namespace {
 
@@ -51,6 +52,32 @@ void QuesParts::q_wrong() {
     PlaySound().alarm(1);
   else
     pc98::con() << '\a' << std::flush;
+}
+
+void QuesParts::q_key_rows(int tag_row, int rows) {
+  Scan scan;
+  scan.getismouse(mouse_on);
+  // Tags just left of the rows, one text row per row.
+  scan.set(46, tag_row, 0, 1, 0, 20, rows, SCAN_ANSWER);
+  sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
+  if (scan.saycmd() == CMD_ESC) {
+    ques_done = 1;
+    ques_abort = 1;
+  }
+}
+
+void QuesParts::q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*take)()) {
+  ques_done = 0;
+  while (ques_done != 1) {
+    (this->*key)();
+    if (ques_abort == 1) break;
+    // Every other way the scan ends chooses the row under the cursor, like Return.
+    if ((this->*take)())
+      q_right();
+    else
+      q_wrong();
+  }
+  if (mis_now == 1) NenpyouPanel().write_sankaku(ques_no);
 }
 
 // ---- the set

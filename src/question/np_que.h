@@ -52,6 +52,15 @@ class QuesParts : virtual public KeyInStr, virtual public QuesStrSel, virtual pu
   // The marks and sounds of a right and of a wrong answer to question ques_no.
   void q_right();
   void q_wrong();
+
+  // The answer rows of the two choice formats: one scan over rows rows, their tags from text
+  // row tag_row at column 46, into sel_row; ESC abandons the set.
+  void q_key_rows(int tag_row, int rows);
+  // Tries until a right choice or ESC: each read by key and judged by take, which also takes a
+  // right choice; the triangle when a try was wrong.
+  void q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*take)());
+  bool q_take_jiken();   // the row under the cursor holds the event asked for
+  bool q_take_itimon();  // the row under the cursor holds the answer
 };
 
 class ControlQues : public QuesParts {

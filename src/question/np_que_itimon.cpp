@@ -1,7 +1,6 @@
 // The word-group format.
 #include "question/np_panel.h"
 #include "question/np_que.h"
-#include "ui/np_scan.h"
 
 namespace {
 
@@ -18,31 +17,13 @@ void QuesParts::q_draw_itimon() {
   }
 }
 
-void QuesParts::q_key_itimon() {
-  Scan scan;
-  // Tags just left of the choices, one text row per choice.
-  scan.set(46, 11, 0, 1, 0, 20, CHOICE_MAX, SCAN_ANSWER);
-  scan.getismouse(mouse_on);
-  sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
-  if (scan.saycmd() == CMD_ESC) {
-    ques_done = 1;
-    ques_abort = 1;
-  }
-}
+void QuesParts::q_key_itimon() { q_key_rows(11, CHOICE_MAX); }
+
+bool QuesParts::q_take_itimon() { return q_order(sel_row) == ANSWER_CHOICE; }
 
 void QuesParts::q_oxloop_itimon() {
-  NenpyouPanel panel;
-  ques_done = 0;
-  panel.write_itimon_inf(q_level(ques_no), q_era(ques_no));
-  while (ques_done != 1) {
-    q_key_itimon();
-    if (ques_abort == 1) break;
-    if (q_order(sel_row) == ANSWER_CHOICE)
-      q_right();
-    else
-      q_wrong();
-  }
-  if (mis_now == 1) panel.write_sankaku(ques_no);
+  NenpyouPanel().write_itimon_inf(q_level(ques_no), q_era(ques_no));
+  q_oxloop_rows(&QuesParts::q_key_itimon, &QuesParts::q_take_itimon);
 }
 
 void QuesParts::q_unit_itimon() {

@@ -1,7 +1,6 @@
 // The event-choice format.
 #include "question/np_panel.h"
 #include "question/np_que.h"
-#include "ui/np_scan.h"
 
 void QuesParts::q_draw_jiken() {
   NenpyouPanel panel;
@@ -24,34 +23,15 @@ void QuesParts::q_redraw_jiken() {
   }
 }
 
-void QuesParts::q_key_jiken() {
-  Scan scan;
-  scan.getismouse(mouse_on);
-  // Tags just left of the table, one text row per table row.
-  scan.set(46, 7, 0, 1, 0, 20, ques.count(), SCAN_ANSWER);
-  sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
-  if (scan.saycmd() == CMD_ESC) {
-    ques_done = 1;
-    ques_abort = 1;
-  }
+void QuesParts::q_key_jiken() { q_key_rows(7, ques.count()); }
+
+bool QuesParts::q_take_jiken() {
+  if (q_order(sel_row) != ques_no) return false;
+  if (ques_no >= 0 && ques_no < SET_MAX) put_row[ques_no] = sel_row;
+  return true;
 }
 
-void QuesParts::q_oxloop_jiken() {
-  NenpyouPanel panel;
-  ques_done = 0;
-  while (ques_done != 1) {
-    q_key_jiken();
-    if (ques_abort == 1) break;
-    // Every other way the scan ends chooses the row under the cursor, like Return.
-    if (q_order(sel_row) == ques_no) {
-      if (ques_no >= 0 && ques_no < SET_MAX) put_row[ques_no] = sel_row;
-      q_right();
-    } else {
-      q_wrong();
-    }
-  }
-  if (mis_now == 1) panel.write_sankaku(ques_no);
-}
+void QuesParts::q_oxloop_jiken() { q_oxloop_rows(&QuesParts::q_key_jiken, &QuesParts::q_take_jiken); }
 
 void QuesParts::q_unit_jiken() {
   q_oxloop_jiken();

@@ -25,6 +25,13 @@ void KGI::gpal(int index, int r, int g, int b) {
   pc98::setrgbpalette(pal.colors[index], r, g, b);
 }
 
+void KGI::gpal(const Palette& palette) {
+  for (int i = 0; i < 16; ++i) {
+    const int* rgb = palette.levels[i];
+    gpal(i, rgb[0], rgb[1], rgb[2]);
+  }
+}
+
 void KGI::gpaldark() {
   for (int i = 0; i < 16; ++i) gpal(i, 0, 0, 0);
 }

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+// A whole palette: levels 0-15 of red, green and blue for each of the 16 entries.
+struct Palette {
+  int levels[16][3];
+};
+
 // Pages, palette and text on the graphics plane. Holds only where and how the next text goes;
 // pages, palette, style and colour are global graphics state.
 class KGI {
@@ -15,6 +20,7 @@ class KGI {
 
   // Levels 0-15; recolours what is already drawn in that index.
   void gpal(int index, int r, int g, int b);
+  void gpal(const Palette& palette);  // every entry, in index order
   void gpaldark();
 
   void ggetx(int v) { x = static_cast<int16_t>(v); }
