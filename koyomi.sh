@@ -10,7 +10,7 @@ cmake --build "$here/build" -j"$(nproc)" >/dev/null
 home=${KOYOMI_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/koyomi}
 mkdir -p "$home"
 if [ ! -e "$home/jnenpyo.dat" ]; then
-  cp "$here/build/share/jnenpyo.dat" "$home/jnenpyo.dat"
+  cp "$here/build/share/koyomi/jnenpyo.dat" "$home/jnenpyo.dat"
 fi
 cd "$home"
 exec "$here/build/koyomi" "$@"

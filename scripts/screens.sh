@@ -13,7 +13,7 @@ fi
 cmake --build "$build" -j"$(nproc)" --target koyomi chronology >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$build/share/jnenpyo.dat" "$work/"
+cp "$build/share/koyomi/jnenpyo.dat" "$work/"
 mkdir "$work/snaps"
 for script in "$here"/docs/screens/scripts/*.txt; do
   if ! (cd "$work" && "$build/koyomi" --headless --script "$script" --snap-dir snaps --clock 1700000000); then

@@ -75,6 +75,13 @@ std::vector<std::string> regular_files(const std::string& dir) {
   return names;
 }
 
+std::string running_program() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return {};
+  return std::string(buf, static_cast<size_t>(n));
+}
+
 void set_rename(RenameFn fn) { g_rename = fn; }
 void set_sync(SyncFn fn) { g_sync = fn; }
 

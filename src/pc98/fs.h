@@ -17,6 +17,9 @@ bool replace(const std::string& path, std::string_view bytes);
 // The names of the regular files in dir (symbolic links followed), in no particular order.
 std::vector<std::string> regular_files(const std::string& dir);
 
+// The file of the running program, or "" where the system does not tell.
+std::string running_program();
+
 // The rename and sync steps, replaceable so that tests can watch them or make them fail;
 // nullptr restores the real ones. The sync step gets an open descriptor of the temporary file
 // and later one of its directory.

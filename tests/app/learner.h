@@ -24,7 +24,7 @@ using headless_test::Png;
 
 constexpr long kClock = 1700000000;  // 2023-11-14, the calendar time of every run
 
-inline std::string shipped_data() { return std::string(KOYOMI_BINARY_DIR) + "/share/jnenpyo.dat"; }
+inline std::string shipped_data() { return std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat"; }
 
 inline std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

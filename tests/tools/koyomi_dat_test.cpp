@@ -550,7 +550,7 @@ TEST_F(Tool, ShippedChronologyPasses) {
 TEST_F(Tool, BuiltChronologyEqualsTheCommittedOne) {
   const std::string committed = read(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
   ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(read(std::string(KOYOMI_BINARY_DIR) + "/share/jnenpyo.dat") == committed);
+  EXPECT_TRUE(read(std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat") == committed);
 }
 
 TEST_F(Tool, ShippedChronologyDumpsToItsSource) {
