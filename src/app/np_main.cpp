@@ -1,6 +1,7 @@
 #include "app/np_main.h"
 
 #include "app/i_menu.h"
+#include "app/koyomi_main.h"
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"

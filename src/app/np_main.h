@@ -44,7 +44,3 @@ class Main : public ControlNenpyou {
   void m_def();
   void m_systemset();
 };
-
-// Registers the graphics driver and the script font, opens graphics, runs the whole program and
-// returns the exit code (0 after a run or a start-up file failure, 1 when graphics cannot start).
-int koyomi_main();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc98/input.h"
+
 namespace pc98 {
 
 constexpr int SCREEN_W = 640;
@@ -21,11 +23,10 @@ class Host {
   virtual void present(const uint8_t* rgb) = 0;
   virtual int refresh_hz() const { return 60; }
 
-  // Delivers pending host events to the machine (push_key, push_text, mouse_motion,
-  // mouse_button, request_quit of machine.h), waiting up to ms for one. hungry: the program
-  // asks for input and none is queued. A hungry wait may run longer while nothing shown can
-  // change (no frame held back, no blink phase due); any event still ends it at once.
-  virtual void poll(int ms, bool hungry) = 0;
+  // Delivers pending host events to input, waiting up to ms for one. hungry: the program asks
+  // for input and none is queued. A hungry wait may run longer while nothing shown can change
+  // (no frame held back, no blink phase due); any event still ends it at once.
+  virtual void poll(int ms, bool hungry, InputSink& input) = 0;
   // Line input wants characters: start or stop the host's text input and input method.
   virtual void text_input(bool on) = 0;
 

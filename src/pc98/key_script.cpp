@@ -5,7 +5,6 @@
 
 #include "pc98/bios.h"
 #include "pc98/keymap.h"
-#include "pc98/machine.h"
 #include "pc98/sjis.h"
 
 namespace pc98 {
@@ -170,14 +169,14 @@ KeyScript::KeyScript(const std::string& text) : commands_(parse_script(text)) {}
 
 size_t KeyScript::commands_left() const { return commands_.size() - next_; }
 
-bool KeyScript::give(uint64_t& now) {
+bool KeyScript::give(uint64_t& now, InputSink& input) {
   for (;;) {
     if (next_ >= commands_.size()) return false;
     const Command& cmd = commands_[next_];
     switch (cmd.op) {
       case Op::Key: {
         uint8_t code = cmd.keys[next_key_];
-        push_key(code, key_char(code));
+        input.key(code, key_char(code));
         if (++next_key_ == cmd.keys.size()) {
           next_key_ = 0;
           ++next_;
@@ -186,16 +185,16 @@ bool KeyScript::give(uint64_t& now) {
       }
       case Op::Text:
         ++next_;
-        push_text(cmd.text);
+        input.text(cmd.text);
         return true;
       case Op::Mouse:
         ++next_;
-        mouse_motion(cmd.a, cmd.b);
+        input.mouse_motion(cmd.a, cmd.b);
         return true;
       case Op::Press:
       case Op::Release:
         ++next_;
-        mouse_button(cmd.a, cmd.op == Op::Press);
+        input.mouse_button(cmd.a, cmd.op == Op::Press);
         return true;
       case Op::Wait:
         ++next_;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "pc98/input.h"
+
 namespace pc98 {
 
 class KeyScript {
@@ -48,9 +50,9 @@ class KeyScript {
   using SnapFn = std::function<void(const std::string& name, int line)>;
   void on_snap(SnapFn fn) { snap_ = std::move(fn); }
 
-  // The program asks for input: runs the script until one command has given it (a wait adds its
-  // time to now). false when nothing is left.
-  bool give(uint64_t& now);
+  // The program asks for input: runs the script until one command has given it to input (a wait
+  // adds its time to now). false when nothing is left.
+  bool give(uint64_t& now, InputSink& input);
   // Commands not yet run (a key command counts until its last key is given).
   size_t commands_left() const;
 

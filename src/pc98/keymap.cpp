@@ -1,17 +1,17 @@
 #include "pc98/keymap.h"
 
-#include "pc98/bios.h"
+#include "pc98/keycodes.h"
 
 namespace pc98 {
 
 uint8_t key_char(uint8_t code) {
-  // Rows of the main keyboard, from code 0x01 (digit 1) to 0x33 (the underscore key).
+  // Rows of the main keyboard, from the digit 1 to the underscore key.
   static const char kMain[] =
-      "1234567890-^\\\0\0"  // 0x01-0x0F (BS and TAB below)
-      "qwertyuiop@[\0"      // 0x10-0x1C (RETURN below)
-      "asdfghjkl;:]"        // 0x1D-0x28
-      "zxcvbnm,./_";        // 0x29-0x33
-  static const char kKeypad[] = "-/789*456+123=0,.";  // 0x40-0x50
+      "1234567890-^\\\0\0"  // K_1 to K_TAB (BS and TAB below)
+      "qwertyuiop@[\0"      // K_Q to K_RETURN (RETURN below)
+      "asdfghjkl;:]"        // K_A to K_RIGHT_BRACKET
+      "zxcvbnm,./_";        // K_Z to K_UNDERSCORE
+  static const char kKeypad[] = "-/789*456+123=0,.";  // K_KP_MINUS to K_KP_PERIOD
   switch (code) {
     case K_ESC: return 0x1B;
     case K_BS: return 0x08;
@@ -21,8 +21,8 @@ uint8_t key_char(uint8_t code) {
     case K_DEL: return 0x7F;
     default: break;
   }
-  if (code >= 0x01 && code <= 0x33) return static_cast<uint8_t>(kMain[code - 0x01]);
-  if (code >= 0x40 && code <= 0x50) return static_cast<uint8_t>(kKeypad[code - 0x40]);
+  if (code >= K_1 && code <= K_UNDERSCORE) return static_cast<uint8_t>(kMain[code - K_1]);
+  if (code >= K_KP_MINUS && code <= K_KP_PERIOD) return static_cast<uint8_t>(kKeypad[code - K_KP_MINUS]);
   return 0;
 }
 

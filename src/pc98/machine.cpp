@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pc98/host.h"
+#include "pc98/input.h"
 #include "pc98/parts.h"
 #include "pc98/video.h"
 
@@ -20,6 +21,17 @@ bool g_shown_blink = true;
 uint64_t g_last_present = 0;
 bool g_presented_once = false;
 std::vector<uint8_t> g_frame(SCREEN_W * SCREEN_H * 3);
+
+class MachineInput final : public InputSink {
+ public:
+  void key(uint8_t code, uint8_t ch) override { detail::push_key(code, ch); }
+  void text(std::string_view utf8) override { detail::push_text(utf8); }
+  void mouse_motion(int dx, int dy) override { detail::mouse_motion(dx, dy); }
+  void mouse_button(int button, bool down) override { detail::mouse_button(button, down); }
+  void quit() override { request_quit(); }
+};
+
+MachineInput g_input;
 
 bool blink_phase() { return (g_host->ticks_ms() / BLINK_PHASE_MS) % 2 == 0; }
 
@@ -61,12 +73,14 @@ Host& host() {
 void request_quit() { g_quit = true; }
 bool quit_requested() { return g_quit; }
 
+InputSink& input() { return g_input; }
+
 void mark_changed() { g_changed = true; }
 
 void wait_input(int ms) {
   if (g_quit) throw QuitRequested{};
   present_if_due(false);
-  g_host->poll(ms, true);
+  g_host->poll(ms, true, g_input);
   if (g_quit) throw QuitRequested{};
 }
 

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace pc98 {
 
 class Host;
+class InputSink;
 
 // Installs host (not owned) and resets every part of the machine: pages, palette, text screen,
 // keyboard buffer, mouse, speaker, console streams.
@@ -18,14 +18,13 @@ Host& host();
 // Thrown from an input wait once the host asked to end the run (window closed, SIGINT,
 // SIGTERM). The program catches it where it can end as its own quit command would.
 struct QuitRequested {};
-void request_quit();
+void request_quit();  // safe in a signal handler
 bool quit_requested();
 
-// Input delivered by the host.
-void push_key(uint8_t code, uint8_t ch);  // one keyboard BIOS code word
-void push_text(std::string_view utf8);    // input-method text, as K_TEXT words of Shift-JIS bytes
-void mouse_motion(int dx, int dy);
-void mouse_button(int button, bool down);  // 0 left, 1 right
+// The machine's input: the sink it passes its host at each poll. Keys go into the keyboard
+// buffer (input-method text as K_TEXT words of Shift-JIS bytes), motion and buttons to the
+// mouse driver. Tests deliver through it directly.
+InputSink& input();
 
 // For the parts of the machine. mark_changed: what is shown changed (a changed pixel of the
 // visible page, a changed cell, palette or page switch). wait_input: the program waits for

@@ -29,19 +29,6 @@ int16_t button_word(bool down) { return static_cast<int16_t>(down ? -1 : 0); }
 
 }  // namespace
 
-void mouse_motion(int dx, int dy) {
-  // Wide arithmetic: a host may deliver any distance.
-  long x = static_cast<long>(g_x) + dx;
-  long y = static_cast<long>(g_y) + dy;
-  g_x = static_cast<int>(std::clamp(x, 0L, static_cast<long>(g_max_x)));
-  g_y = static_cast<int>(std::clamp(y, 0L, static_cast<long>(g_max_y)));
-}
-
-void mouse_button(int button, bool down) {
-  if (button == 0) g_left = down;
-  if (button == 1) g_right = down;
-}
-
 void mouse_int(MouseRegs& regs) {
   bool present = host().has_mouse();
   switch (regs.ax) {
@@ -82,6 +69,19 @@ void mouse_int(MouseRegs& regs) {
 }
 
 namespace detail {
+
+void mouse_motion(int dx, int dy) {
+  // Wide arithmetic: a host may deliver any distance.
+  long x = static_cast<long>(g_x) + dx;
+  long y = static_cast<long>(g_y) + dy;
+  g_x = static_cast<int>(std::clamp(x, 0L, static_cast<long>(g_max_x)));
+  g_y = static_cast<int>(std::clamp(y, 0L, static_cast<long>(g_max_y)));
+}
+
+void mouse_button(int button, bool down) {
+  if (button == 0) g_left = down;
+  if (button == 1) g_right = down;
+}
 
 void reset_mouse() {
   g_x = g_y = 0;

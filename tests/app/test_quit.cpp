@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/np_main.h"
+#include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
 
 namespace {

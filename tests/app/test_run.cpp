@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/np_main.h"
+#include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
 #include "pc98/textscreen.h"
 

@@ -119,13 +119,13 @@ class Typist {
     };
   }
   Typist& key(uint8_t code, uint8_t ch = 0) {
-    steps_.push_back([=] { pc98::push_key(code, ch); });
+    steps_.push_back([=] { pc98::input().key(code, ch); });
     return *this;
   }
   Typist& line(const std::string& utf8) {
     steps_.push_back([=] {
-      pc98::push_text(utf8);
-      pc98::push_key(pc98::K_RETURN, '\r');
+      pc98::input().text(utf8);
+      pc98::input().key(pc98::K_RETURN, '\r');
     });
     return *this;
   }

@@ -77,12 +77,12 @@ TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
   long before = -1, after = -1;
   typist.then([&] {
     before = refusals();
-    pc98::push_text("?!");
-    pc98::push_key(pc98::K_RETURN, '\r');
+    pc98::input().text("?!");
+    pc98::input().key(pc98::K_RETURN, '\r');
   }).then([&] {
     after = refusals();
-    pc98::push_text("ok");
-    pc98::push_key(pc98::K_RETURN, '\r');
+    pc98::input().text("ok");
+    pc98::input().key(pc98::K_RETURN, '\r');
   }).line("me");
   ASSERT_EQ(r->rf_getrfile(), 0);
   EXPECT_EQ(before, 0);
@@ -102,13 +102,13 @@ TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
   // The key field is on row 14 and the name field on row 15, both from column 10.
   std::string key_rows, name_rows;
   auto rows = [] { return text_row(14) + "|" + text_row(15) + "|" + text_row(16); };
-  typist.line("").line("   ").then([] { pc98::push_text("abc"); }).then([&] {
+  typist.line("").line("   ").then([] { pc98::input().text("abc"); }).then([&] {
     key_rows = rows();
-    pc98::push_key(pc98::K_RETURN, '\r');
+    pc98::input().key(pc98::K_RETURN, '\r');
   });
-  typist.line("").then([] { pc98::push_text("taro"); }).then([&] {
+  typist.line("").then([] { pc98::input().text("taro"); }).then([&] {
     name_rows = rows();
-    pc98::push_key(pc98::K_RETURN, '\r');
+    pc98::input().key(pc98::K_RETURN, '\r');
   });
   ASSERT_EQ(r->rf_getrfile(), 0);
   EXPECT_FALSE(typist.starved);

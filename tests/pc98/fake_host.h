@@ -36,8 +36,9 @@ class FakeHost : public pc98::Host {
     ++presents;
     last_frame.assign(rgb, rgb + pc98::SCREEN_W * pc98::SCREEN_H * 3);
   }
-  void poll(int ms, bool hungry) override {
+  void poll(int ms, bool hungry, pc98::InputSink& input) override {
     (void)ms;
+    (void)input;
     if (!hungry) return;
     ++hungry_polls;
     if (feed) {

@@ -204,8 +204,8 @@ TEST_F(Compose, LineInputShowsABlinkingCursorAtItsCell) {
     for (int x = 72; x < 80; ++x) on.push_back(px(x, y));
     frame(false);
     for (int x = 72; x < 80; ++x) off.push_back(px(x, y));
-    push_text("ok");
-    push_key(0x1C, 0x0D);
+    pc98::input().text("ok");
+    pc98::input().key(0x1C, 0x0D);
   };
   std::string word;
   cin() >> word;

@@ -29,15 +29,15 @@ class Keyboard : public ::testing::Test {
 };
 
 TEST_F(Keyboard, KeysComeInTheOrderTheyWerePressed) {
-  push_key(K_DOWN, 0);
-  push_key(K_ESC, 0x1B);
-  push_key(K_RETURN, 0x0D);
+  pc98::input().key(K_DOWN, 0);
+  pc98::input().key(K_ESC, 0x1B);
+  pc98::input().key(K_RETURN, 0x0D);
   EXPECT_EQ(kb_wait(), K_DOWN << 8);
   EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_ESC << 8 | 0x1B, K_RETURN << 8 | 0x0D}));
 }
 
 TEST_F(Keyboard, SenseDoesNotTake) {
-  push_key(K_ESC, 0x1B);  // ESC is code 0: a real key, not "none"
+  pc98::input().key(K_ESC, 0x1B);  // ESC is code 0: a real key, not "none"
   uint16_t w = 0xFFFF;
   ASSERT_TRUE(kb_sense(w));
   EXPECT_EQ(w >> 8, K_ESC);
@@ -55,7 +55,7 @@ TEST_F(Keyboard, SenseOnAnEmptyBufferWaitsOnceForTheHost) {
   EXPECT_FALSE(kb_sense(w));
   EXPECT_EQ(w, 0);
   EXPECT_EQ(host.hungry_polls, 1);
-  host.feed = [] { push_key(K_UP, 0); };
+  host.feed = [] { pc98::input().key(K_UP, 0); };
   ASSERT_TRUE(kb_sense(w));  // a key that arrives during the wait is seen at once
   EXPECT_EQ(w >> 8, K_UP);
   EXPECT_EQ(host.hungry_polls, 2);
@@ -69,7 +69,7 @@ TEST_F(Keyboard, TakeNeverWaits) {
 
 TEST_F(Keyboard, WaitWaitsUntilAKeyComes) {
   host.feed = [this] {
-    if (host.hungry_polls == 3) push_key(K_KP7, 0x37);
+    if (host.hungry_polls == 3) pc98::input().key(K_KP7, 0x37);
   };
   EXPECT_EQ(kb_wait() >> 8, K_KP7);
   EXPECT_EQ(host.hungry_polls, 3);
@@ -81,34 +81,34 @@ TEST_F(Keyboard, QuitRequestLeavesTheWait) {
 }
 
 TEST_F(Keyboard, FullBufferDropsWhatDoesNotFit) {
-  for (int i = 0; i < 300; ++i) push_key(static_cast<uint8_t>(i % 0x50), static_cast<uint8_t>(i));
+  for (int i = 0; i < 300; ++i) pc98::input().key(static_cast<uint8_t>(i % 0x50), static_cast<uint8_t>(i));
   std::vector<uint16_t> got = take_all();
   ASSERT_EQ(got.size(), 256u);
   for (int i = 0; i < 256; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], (i % 0x50) << 8 | (i & 0xFF)) << i;
 }
 
 TEST_F(Keyboard, InputMethodTextBecomesShiftJisBytes) {
-  push_text("aｱ日");
+  pc98::input().text("aｱ日");
   EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 0xB1,
                                                K_TEXT << 8 | 0x93, K_TEXT << 8 | 0xFA}));
 }
 
 TEST_F(Keyboard, TextWithoutShiftJisFormIsSkipped) {
-  push_text("a\xF0\x9F\x98\x80" "b\xFF" "c");  // an emoji and a stray byte
+  pc98::input().text("a\xF0\x9F\x98\x80" "b\xFF" "c");  // an emoji and a stray byte
   EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 'b', K_TEXT << 8 | 'c'}));
 }
 
 TEST_F(Keyboard, FullWidthCharacterIsNotSplitByAFullBuffer) {
-  for (int i = 0; i < 255; ++i) push_key(K_A, 'a');
-  push_text("日");  // two bytes, one place left
-  push_text("b");
+  for (int i = 0; i < 255; ++i) pc98::input().key(K_A, 'a');
+  pc98::input().text("日");  // two bytes, one place left
+  pc98::input().text("b");
   std::vector<uint16_t> got = take_all();
   ASSERT_EQ(got.size(), 256u);
   EXPECT_EQ(got.back(), K_TEXT << 8 | 'b');
 }
 
 TEST_F(Keyboard, BootEmptiesTheBuffer) {
-  push_key(K_A, 'a');
+  pc98::input().key(K_A, 'a');
   ctrl_break(5);
   boot(&host);
   uint16_t w;

@@ -20,7 +20,7 @@ using namespace pc98;
 using text_helpers::at;
 using text_helpers::row_text;
 
-void key(uint8_t code, uint8_t ch = 0) { push_key(code, ch); }
+void key(uint8_t code, uint8_t ch = 0) { pc98::input().key(code, ch); }
 void ret() { key(K_RETURN, 0x0D); }
 void bs() { key(K_BS, 0x08); }
 void typed(const char* ascii) {
@@ -44,7 +44,7 @@ class LineInput : public text_helpers::TextScreenTest {
 TEST_F(LineInput, RecordKeyKeepsThreeCharactersAndTheRestIsDiscarded) {
   typed("abcdef");
   ret();
-  push_text("山田");
+  pc98::input().text("山田");
   ret();
   char rec_key[4] = {};
   char name[30] = {};
@@ -75,9 +75,9 @@ TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
     const char* shown;
   } cases[] = {
       {"one byte", [] { typed("ab"); bs(); typed("c"); }, "ac", "ac"},
-      {"two bytes", [] { push_text("あい"); bs(); push_text("う"); }, "あう", "あう"},
+      {"two bytes", [] { pc98::input().text("あい"); bs(); pc98::input().text("う"); }, "あう", "あう"},
       {"more than typed", [] { typed("a"); bs(); bs(); bs(); typed("z"); }, "z", "z"},
-      {"all of it", [] { push_text("x日"); bs(); bs(); typed("k"); }, "k", "k"},
+      {"all of it", [] { pc98::input().text("x日"); bs(); bs(); typed("k"); }, "k", "k"},
   };
   for (const Case& c : cases) {
     textmode(1);
@@ -96,7 +96,7 @@ TEST_F(LineInput, BackspaceRestoresWhatWasUnderTheEcho) {
   con() << "\x1b[40m" << "__________";
   gotoxy(10, 14);
   con() << "\x1b[m";
-  push_text("aあ");
+  pc98::input().text("aあ");
   bs();
   bs();
   typed("b");
@@ -130,7 +130,7 @@ TEST_F(LineInput, KeysWithoutACharacterAreIgnored) {
 
 TEST_F(LineInput, HalfWidthKatakanaKeysAreCharacters) {
   key(K_A, 0xC1);  // ﾁ
-  push_text("ﾁｰ");
+  pc98::input().text("ﾁｰ");
   ret();
   char word[8];
   cin() >> std::setw(8) >> word;
@@ -168,7 +168,7 @@ TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
 
 TEST_F(LineInput, FullWidthCharacterNeedsTwoBytesOfRoom) {
   gotoxy(76, 3);
-  push_text("あいう");
+  pc98::input().text("あいう");
   typed("x");
   ret();
   std::string word;

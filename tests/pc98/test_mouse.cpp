@@ -34,12 +34,12 @@ TEST_F(Mouse, ResetReportsTheDriver) {
 }
 
 TEST_F(Mouse, MotionIsRelativeAndStaysOnTheScreenBeforeAnyLimit) {
-  mouse_motion(30, 40);
-  mouse_motion(-10, 5);
+  pc98::input().mouse_motion(30, 40);
+  pc98::input().mouse_motion(-10, 5);
   expect_at(20, 45);
-  mouse_motion(5000, 5000);
+  pc98::input().mouse_motion(5000, 5000);
   expect_at(639, 399);
-  mouse_motion(-100000, -100000);
+  pc98::input().mouse_motion(-100000, -100000);
   expect_at(0, 0);
 }
 
@@ -47,9 +47,9 @@ TEST_F(Mouse, LimitsClampPositionMotionAndPlacing) {
   call(4, 300, 300);
   call(0x11, 178, 58);  // eight menu rows of 20 and the scanner's margin
   expect_at(178, 58);
-  mouse_motion(-20, -20);
+  pc98::input().mouse_motion(-20, -20);
   expect_at(158, 38);
-  mouse_motion(100, 100);
+  pc98::input().mouse_motion(100, 100);
   expect_at(178, 58);
   call(4, 500, -3);
   expect_at(178, 0);
@@ -58,10 +58,10 @@ TEST_F(Mouse, LimitsClampPositionMotionAndPlacing) {
 }
 
 TEST_F(Mouse, NegativeLimitsCountAsZero) {
-  mouse_motion(50, 50);
+  pc98::input().mouse_motion(50, 50);
   call(0x11, -5, -1);
   expect_at(0, 0);
-  mouse_motion(10, 10);
+  pc98::input().mouse_motion(10, 10);
   expect_at(0, 0);
 }
 
@@ -71,8 +71,8 @@ TEST_F(Mouse, ButtonsReadAsMinusOneWhenDown) {
     int16_t ax, bx;
   } cases[] = {{false, false, 0, 0}, {true, false, -1, 0}, {false, true, 0, -1}, {true, true, -1, -1}};
   for (const Case& c : cases) {
-    mouse_button(0, c.left);
-    mouse_button(1, c.right);
+    pc98::input().mouse_button(0, c.left);
+    pc98::input().mouse_button(1, c.right);
     MouseRegs r = call(3);
     EXPECT_EQ(r.ax, c.ax);
     EXPECT_EQ(r.bx, c.bx);
@@ -81,8 +81,8 @@ TEST_F(Mouse, ButtonsReadAsMinusOneWhenDown) {
 
 TEST_F(Mouse, WithoutAMouseTheServicesDoNothing) {
   host.mouse = false;
-  mouse_motion(10, 10);
-  mouse_button(0, true);
+  pc98::input().mouse_motion(10, 10);
+  pc98::input().mouse_button(0, true);
   call(4, 100, 100);
   call(0x11, 5, 5);
   MouseRegs r = call(3);
@@ -94,9 +94,9 @@ TEST_F(Mouse, WithoutAMouseTheServicesDoNothing) {
 
 TEST_F(Mouse, BootRestoresTheDefaultLimits) {
   call(0x11, 10, 10);
-  mouse_button(0, true);
+  pc98::input().mouse_button(0, true);
   boot(&host);
-  mouse_motion(1000, 1000);
+  pc98::input().mouse_motion(1000, 1000);
   MouseRegs r = call(3);
   EXPECT_EQ(r.cx, 639);
   EXPECT_EQ(r.dx, 399);

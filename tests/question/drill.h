@@ -145,7 +145,7 @@ class Drill : public kt::Machine {
   }
   Drill& keys(std::vector<uint8_t> codes) {
     return step([codes] {
-      for (uint8_t c : codes) pc98::push_key(c, 0);
+      for (uint8_t c : codes) pc98::input().key(c, 0);
     });
   }
   Drill& esc() { return keys({pc98::K_ESC}); }
@@ -184,13 +184,13 @@ class Drill : public kt::Machine {
   Drill& right() {
     return step([this] {
       std::vector<uint8_t> k = m->ques_form == 0 ? pad(m->ques.q_year[m->ques_no]) : to_row(right_row());
-      for (uint8_t c : k) pc98::push_key(c, 0);
+      for (uint8_t c : k) pc98::input().key(c, 0);
     });
   }
   Drill& wrong() {
     return step([this] {
       std::vector<uint8_t> k = m->ques_form == 0 ? pad("0") : to_row(wrong_row());
-      for (uint8_t c : k) pc98::push_key(c, 0);
+      for (uint8_t c : k) pc98::input().key(c, 0);
     });
   }
   Drill& rights(int count) {

@@ -55,7 +55,7 @@ TEST_F(WordGroup, TheSameWrongRowTwiceGivesTwoMarksAndTwoBuzzes) {
   auto wrong_noted = [&](int k) {
     return [this, &rows, k] {
       rows[k] = wrong_row();
-      for (uint8_t c : to_row(rows[k])) push_key(c, 0);
+      for (uint8_t c : to_row(rows[k])) pc98::input().key(c, 0);
     };
   };
   step(wrong_noted(0)).step(wrong_noted(1)).right().snap(second).right().right().esc();
@@ -88,7 +88,7 @@ TEST_F(WordGroup, ACursorLeftOnRowEightByAnEventSetStartsOnRowFour) {
   snap(start).keys({K_RETURN}).step([&] {
     row = m->sel_row;
     chosen = shot();
-    push_key(K_ESC, 0);
+    pc98::input().key(K_ESC, 0);
   });
   ASSERT_TRUE(phase());
   EXPECT_EQ(start.tag(11 + 4), '>') << "the tag on the last row from the start";
@@ -125,7 +125,7 @@ TEST_F(WordGroup, TheQuestionTextIsWhiteAndTheWindowIsWholeAgain) {
     pc98::text::Rect w = pc98::text::window_rect();
     EXPECT_EQ(std::vector<int>({w.left, w.top, w.right, w.bottom}), (std::vector<int>{0, 0, 79, 19}));
     checked = true;
-    pc98::push_key(K_ESC, 0);
+    pc98::input().key(K_ESC, 0);
   });
   ASSERT_TRUE(phase());
   EXPECT_TRUE(checked);

@@ -56,7 +56,7 @@ TEST_F(EventChoice, ChoosingAGreyedEventIsWrong) {
   begin(1, 3);
   right();
   step([this] {
-    for (uint8_t k : to_row(row_of(0))) push_key(k, 0);
+    for (uint8_t k : to_row(row_of(0))) pc98::input().key(k, 0);
   });
   Shot wrong;
   snap(wrong).right().rights(1).right().esc();
@@ -79,7 +79,7 @@ TEST_P(ChoosingKeys, ChooseTheRowUnderTheCursorLikeReturn) {
   begin(1, 2);
   uint8_t key = GetParam().key;
   step([this, key] {
-    for (uint8_t k : to_row(right_row(), key)) push_key(k, 0);
+    for (uint8_t k : to_row(right_row(), key)) pc98::input().key(k, 0);
   });
   rights(1).esc();
   ASSERT_TRUE(phase());
@@ -99,7 +99,7 @@ TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
   int r0 = -1;
   right().snap(next).step([&] {
     r0 = m->sel_row;
-    push_key(K_RETURN, 0);  // the row of question 0's event: wrong for question 1
+    pc98::input().key(K_RETURN, 0);  // the row of question 0's event: wrong for question 1
   });
   snap(after_miss).right().rights(2).right().esc();
   ASSERT_TRUE(phase());
@@ -175,11 +175,11 @@ TEST_F(EventChoice, EitherMouseButtonChoosesTheRowUnderThePointer) {
   // The scan puts the pointer on the cursor's row; 20 units a row.
   auto click = [this](int button) {
     return [this, button] {
-      mouse_motion(0, 20 * (right_row() - m->sel_row));
-      mouse_button(button, true);
+      pc98::input().mouse_motion(0, 20 * (right_row() - m->sel_row));
+      pc98::input().mouse_button(button, true);
     };
   };
-  auto release = [](int button) { return [button] { mouse_button(button, false); }; };
+  auto release = [](int button) { return [button] { pc98::input().mouse_button(button, false); }; };
   step(click(1)).step(release(1)).step(click(0)).step(release(0)).step(click(1)).step(release(1)).esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1}));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/np_main.h"
+#include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
 #include "pc98/headless_helpers.h"
 

@@ -260,7 +260,9 @@ TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
   for (size_t i = 0; i < std::size(kBroken); ++i) {
     std::vector<std::string> lines = valid_lines();
     kBroken[i].mutate(lines);
-    std::string name = std::to_string(i).insert(0, "t") + ".dat";
+    std::string name = "t";
+    name += std::to_string(i);
+    name += ".dat";
     write(path(name), join(lines));
     args.push_back("check '" + path(name).string() + "'");
   }

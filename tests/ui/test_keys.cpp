@@ -14,7 +14,7 @@ TEST_F(Keys, KeyGetWaitsWithCtrlBreakOffAndRestoresIt) {
   host.feed = [&] {
     during = pc98::ctrl_break(0);
     pc98::ctrl_break(during);
-    pc98::push_key(pc98::K_RETURN, 0x0D);
+    pc98::input().key(pc98::K_RETURN, 0x0D);
   };
   EXPECT_EQ(Key().get(), pc98::K_RETURN);  // the key code, not the character
   EXPECT_EQ(during, 0);
@@ -22,7 +22,7 @@ TEST_F(Keys, KeyGetWaitsWithCtrlBreakOffAndRestoresIt) {
 }
 
 TEST_F(Keys, KeyGetDeliversEscAsZero) {
-  pc98::push_key(pc98::K_ESC, 0x1B);
+  pc98::input().key(pc98::K_ESC, 0x1B);
   EXPECT_EQ(Key().get(), 0);
 }
 
@@ -33,8 +33,8 @@ TEST_F(Keys, NoWaitKeyTakesAWaitingKeyOnceWithCtrlBreakOn) {
     during = pc98::ctrl_break(5);
     pc98::ctrl_break(during);
   };
-  pc98::push_key(pc98::K_ESC, 0x1B);
-  pc98::push_key(pc98::K_A, 'a');
+  pc98::input().key(pc98::K_ESC, 0x1B);
+  pc98::input().key(pc98::K_A, 'a');
   NoWaitKey k;
   EXPECT_EQ(k.get(), 0);  // ESC is a key, not "none"
   EXPECT_EQ(k.get(), pc98::K_A);

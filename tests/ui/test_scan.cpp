@@ -22,8 +22,8 @@ constexpr KeyCode SENTINEL = K_Z;
 class Scanning : public UiTest {
  protected:
   static void push(const std::vector<KeyCode>& keys) {
-    for (KeyCode k : keys) pc98::push_key(k, 0);
-    pc98::push_key(SENTINEL, 0);
+    for (KeyCode k : keys) pc98::input().key(k, 0);
+    pc98::input().key(SENTINEL, 0);
   }
   static void expect_sentinel_left() {
     NoWaitKey k;
@@ -150,13 +150,13 @@ TEST_F(Scanning, OtherScannersDoNotRing) {
 
 TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
   for (int type : {2, 6}) {
-    pc98::push_key(K_RETURN, 0);
-    pc98::push_key(K_ESC, 0);
+    pc98::input().key(K_RETURN, 0);
+    pc98::input().key(K_ESC, 0);
     Scan s;
     s.set(67, 2, 0, 2, 0, 20, 8, type);
     EXPECT_THROW(s.kscan(0), testing_host::FakeHost::Starved) << type;
   }
-  pc98::push_key(K_RETURN, 0);
+  pc98::input().key(K_RETURN, 0);
   FScan f;
   f.set(8, 6, 0, 1, 0, 20, 4, 0);
   EXPECT_THROW(f.kscan(0), testing_host::FakeHost::Starved);
@@ -203,7 +203,7 @@ TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
   host.feed = [&] {
     if (!during.empty()) return;
     for (int r = 1; r <= 20; ++r) during.push_back(row(r));
-    pc98::push_key(K_RETURN, 0);
+    pc98::input().key(K_RETURN, 0);
   };
   Scan s;
   s.set(67, 2, 0, 2, 0, 20, 8, 0);
@@ -223,8 +223,8 @@ TEST_F(Scanning, TopMenuNoteFollowsTheItem) {
   std::string note;
   host.feed = [&] {
     note = row(19);
-    pc98::push_key(K_UP, 0);
-    pc98::push_key(K_RETURN, 0);
+    pc98::input().key(K_UP, 0);
+    pc98::input().key(K_RETURN, 0);
   };
   Scan s;
   s.getmestype(3);
@@ -285,16 +285,16 @@ struct MouseCase {
 };
 
 auto move(int dx, int dy) {
-  return [=] { pc98::mouse_motion(dx, dy); };
+  return [=] { pc98::input().mouse_motion(dx, dy); };
 }
 auto press(int button) {
-  return [=] { pc98::mouse_button(button, true); };
+  return [=] { pc98::input().mouse_button(button, true); };
 }
 auto release(int button) {
-  return [=] { pc98::mouse_button(button, false); };
+  return [=] { pc98::input().mouse_button(button, false); };
 }
 auto key(KeyCode k) {
-  return [=] { pc98::push_key(k, 0); };
+  return [=] { pc98::input().key(k, 0); };
 }
 auto nothing() {
   return [] {};
@@ -304,7 +304,7 @@ class Mouse : public Scanning, public ::testing::WithParamInterface<MouseCase> {
 
 TEST_P(Mouse, EndsOnAFreshClick) {
   const MouseCase& c = GetParam();
-  if (c.held) pc98::mouse_button(0, true);
+  if (c.held) pc98::input().mouse_button(0, true);
   steps.assign(c.steps.begin(), c.steps.end());
   feed_steps();
   Scan s;
@@ -344,9 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Scan, Mouse, ::testing::ValuesIn(mouse_cases),
 TEST_F(Scanning, MouseTravelIsLimitedToTheItemsBands) {
   host.feed = [step = 0]() mutable {
     if (step++ == 0)
-      pc98::mouse_motion(500, 1000);
+      pc98::input().mouse_motion(500, 1000);
     else
-      pc98::mouse_button(0, true);
+      pc98::input().mouse_button(0, true);
   };
   Scan s;
   s.getismouse(1);

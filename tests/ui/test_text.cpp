@@ -166,7 +166,7 @@ TEST_F(Text, MesFrmLineAndWindow) {
 
 TEST_F(Text, CinboxDrawsTheFieldAndLeavesTheCursorOnItsStart) {
   grey_picture();
-  pc98::push_key(pc98::K_A, 'a');
+  pc98::input().key(pc98::K_A, 'a');
   Panel p;  // column 10, row 5
   p.cinbox(9);
   EXPECT_EQ(row(14), std::string(9, ' ') + "__________");

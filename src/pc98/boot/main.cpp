@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/np_main.h"
-#include "pc98/headless.h"
+#include "app/koyomi_main.h"
+#include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sdl/sdl_host.h"
 
@@ -27,11 +27,13 @@ const char kUsage[] =
     "  --trace FILE       a headless run writes its trace to FILE as it goes\n"
     "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
     "  --help             this text and the key map\n"
+    "  --version          the version of koyomi\n"
     "Exit codes: 0 after a run, 1 when graphics cannot start, 2 for bad options or a bad\n"
     "script, 3 when the script ends while the program waits for input.\n";
 
 struct Args {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string script;
   pc98::HeadlessHost::Options headless_options;
@@ -77,6 +79,9 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     if (opt == "--help") {
       if (!flag()) return false;
       args.help = true;
+    } else if (opt == "--version") {
+      if (!flag()) return false;
+      args.version = true;
     } else if (opt == "--headless") {
       if (!flag()) return false;
       args.headless = true;
@@ -119,7 +124,7 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
       return false;
     }
   }
-  if (args.help) return true;
+  if (args.help || args.version) return true;
   if (args.headless && args.script.empty()) {
     error = "--headless needs --script FILE";
     return false;
@@ -209,6 +214,10 @@ int main(int argc, char** argv) {
   }
   if (args.help) {
     std::printf("%s\n%s", kUsage, pc98::SdlHost::key_map_help());
+    return 0;
+  }
+  if (args.version) {
+    std::printf("koyomi %s\n", KOYOMI_VERSION);
     return 0;
   }
   install_signal_handlers();

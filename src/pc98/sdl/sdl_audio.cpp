@@ -88,25 +88,27 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
 
 }  // namespace
 
+Beeper::Beeper() = default;
+Beeper::~Beeper() = default;
+
 bool Beeper::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "koyomi: no sound (%s)\n", SDL_GetError());
     return false;
   }
-  state_ = new State;
+  state_ = std::make_unique<State>();
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   want.callback = fill;
-  want.userdata = state_;
+  want.userdata = state_.get();
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
     std::fprintf(stderr, "koyomi: no sound (%s)\n", SDL_GetError());
-    delete state_;
-    state_ = nullptr;
+    state_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -119,8 +121,7 @@ void Beeper::close() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
-  delete state_;
-  state_ = nullptr;
+  state_.reset();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "pc98/input.h"
 #include "pc98/machine.h"
 #include "pc98/sdl/sdl_parts.h"
 
@@ -129,7 +130,7 @@ struct SdlHost::Impl {
     draw();
   }
 
-  void motion(int xrel, int yrel) {
+  void motion(int xrel, int yrel, InputSink& input) {
     if (unit <= 0) return;
     rest_x += xrel;
     rest_y += yrel;
@@ -137,10 +138,10 @@ struct SdlHost::Impl {
     int dy = static_cast<int>(std::trunc(rest_y / unit));
     rest_x -= dx * unit;
     rest_y -= dy * unit;
-    if (dx || dy) mouse_motion(dx, dy);
+    if (dx || dy) input.mouse_motion(dx, dy);
   }
 
-  void key(const SDL_KeyboardEvent& e) {
+  void key(const SDL_KeyboardEvent& e, InputSink& input) {
     if (e.keysym.scancode == SDL_SCANCODE_F11) {
       if (!e.repeat) toggle_fullscreen();
       return;
@@ -149,15 +150,15 @@ struct SdlHost::Impl {
     if (!sdl::map_key(e.keysym, options.keypad_digits, code, ch)) return;
     // While the line input reads, printable characters come as text (input-method text too).
     if (text_on && sdl::gives_text(e.keysym, ch)) return;
-    push_key(code, ch);
+    input.key(code, ch);
   }
 
   // Handles one event; false after a button change, which the program must get to see before
   // the next one (a quick click gives both at once).
-  bool handle(const SDL_Event& e) {
+  bool handle(const SDL_Event& e, InputSink& input) {
     switch (e.type) {
       case SDL_QUIT:
-        request_quit();
+        input.quit();
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -179,18 +180,18 @@ struct SdlHost::Impl {
         draw();
         break;
       case SDL_KEYDOWN:
-        key(e.key);
+        key(e.key, input);
         break;
       case SDL_TEXTINPUT:
-        if (text_on) push_text(e.text.text);
+        if (text_on) input.text(e.text.text);
         break;
       case SDL_MOUSEMOTION:
-        if (options.mouse) motion(e.motion.xrel, e.motion.yrel);
+        if (options.mouse) motion(e.motion.xrel, e.motion.yrel, input);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
-          mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
+          input.mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
           return false;
         }
         break;
@@ -210,7 +211,7 @@ struct SdlHost::Impl {
   }
 };
 
-SdlHost::SdlHost(Options options) : impl_(new Impl) {
+SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   if (impl_->options.scale < 1) impl_->options.scale = 1;
   impl_->frame.assign(static_cast<size_t>(SCREEN_W) * SCREEN_H * 3, 0);
@@ -223,7 +224,6 @@ SdlHost::~SdlHost() {
   close_display();
   if (impl_->audio) impl_->beeper.close();
   SDL_Quit();
-  delete impl_;
 }
 
 bool SdlHost::open_display() {
@@ -290,7 +290,7 @@ void SdlHost::present(const uint8_t* rgb) {
 
 int SdlHost::refresh_hz() const { return impl_->refresh; }
 
-void SdlHost::poll(int ms, bool hungry) {
+void SdlHost::poll(int ms, bool hungry, InputSink& input) {
   Impl& s = *impl_;
   if (!s.video) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
@@ -302,8 +302,8 @@ void SdlHost::poll(int ms, bool hungry) {
   SDL_Event e;
   // Sleep until something happens, so that the program's polling loops cost next to nothing.
   bool got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) != 0 : SDL_PollEvent(&e) != 0;
-  if (got && s.handle(e))
-    while (SDL_PollEvent(&e) && s.handle(e)) {
+  if (got && s.handle(e, input))
+    while (SDL_PollEvent(&e) && s.handle(e, input)) {
     }
   if (s.audio) s.beeper.idle();
 }

@@ -2,6 +2,8 @@
 // mouse motion, the speaker and the bell through SDL audio, real time.
 #pragma once
 
+#include <memory>
+
 #include "pc98/host.h"
 
 namespace pc98 {
@@ -26,7 +28,7 @@ class SdlHost : public Host {
   void close_display() override;
   void present(const uint8_t* rgb) override;
   int refresh_hz() const override;
-  void poll(int ms, bool hungry) override;
+  void poll(int ms, bool hungry, InputSink& input) override;
   void text_input(bool on) override;
   uint64_t ticks_ms() override;
   void sleep_ms(int ms) override;
@@ -37,7 +39,7 @@ class SdlHost : public Host {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace pc98

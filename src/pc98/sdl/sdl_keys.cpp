@@ -1,4 +1,4 @@
-#include "pc98/bios.h"
+#include "pc98/keycodes.h"
 #include "pc98/keymap.h"
 #include "pc98/sdl/sdl_host.h"
 #include "pc98/sdl/sdl_parts.h"
@@ -25,20 +25,20 @@ int by_position(SDL_Scancode sc, bool keypad_digits) {
     case SDL_SCANCODE_DOWN: return K_DOWN;
     case SDL_SCANCODE_HOME: return K_HOME;
     case SDL_SCANCODE_END: return K_HELP;
-    case SDL_SCANCODE_PAGEDOWN: return 0x36;  // ROLL UP
-    case SDL_SCANCODE_PAGEUP: return 0x37;    // ROLL DOWN
-    case SDL_SCANCODE_INTERNATIONAL4: return 0x35;  // 変換: XFER
-    case SDL_SCANCODE_INTERNATIONAL5: return 0x51;  // 無変換: NFER
-    case SDL_SCANCODE_PAUSE: return 0x60;        // STOP
-    case SDL_SCANCODE_PRINTSCREEN: return 0x61;  // COPY
+    case SDL_SCANCODE_PAGEDOWN: return K_ROLL_UP;
+    case SDL_SCANCODE_PAGEUP: return K_ROLL_DOWN;
+    case SDL_SCANCODE_INTERNATIONAL4: return K_XFER;  // 変換
+    case SDL_SCANCODE_INTERNATIONAL5: return K_NFER;  // 無変換
+    case SDL_SCANCODE_PAUSE: return K_STOP;
+    case SDL_SCANCODE_PRINTSCREEN: return K_COPY;
 
     case SDL_SCANCODE_KP_MINUS: return K_KP_MINUS;
     case SDL_SCANCODE_KP_DIVIDE: return K_KP_DIV;
     case SDL_SCANCODE_KP_MULTIPLY: return K_KP_MUL;
     case SDL_SCANCODE_KP_PLUS: return K_KP_PLUS;
-    case SDL_SCANCODE_KP_EQUALS: return 0x4D;
-    case SDL_SCANCODE_KP_COMMA: return 0x4F;
-    case SDL_SCANCODE_KP_PERIOD: return 0x50;
+    case SDL_SCANCODE_KP_EQUALS: return K_KP_EQUALS;
+    case SDL_SCANCODE_KP_COMMA: return K_KP_COMMA;
+    case SDL_SCANCODE_KP_PERIOD: return K_KP_PERIOD;
     case SDL_SCANCODE_KP_0: return K_KP0;
     case SDL_SCANCODE_KP_1: return K_KP1;
     case SDL_SCANCODE_KP_2: return K_KP2;
@@ -50,7 +50,7 @@ int by_position(SDL_Scancode sc, bool keypad_digits) {
     case SDL_SCANCODE_KP_8: return K_KP8;
     case SDL_SCANCODE_KP_9: return K_KP9;
 
-    // Main-row digits 1-9, 0 are 0x01-0x0A (SDL orders its scancodes the same way).
+    // Main-row digits 1-9, 0 (SDL orders its scancodes the same way).
     case SDL_SCANCODE_1: case SDL_SCANCODE_2: case SDL_SCANCODE_3: case SDL_SCANCODE_4:
     case SDL_SCANCODE_5: case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_8:
     case SDL_SCANCODE_9: case SDL_SCANCODE_0: {
@@ -63,21 +63,21 @@ int by_position(SDL_Scancode sc, bool keypad_digits) {
     case SDL_SCANCODE_MINUS: return keypad_digits ? K_KP_MINUS : K_MINUS;
 
     // The rest of the main keyboard where a JIS keyboard has its keys.
-    case SDL_SCANCODE_EQUALS: return 0x0C;         // ^
-    case SDL_SCANCODE_INTERNATIONAL3: return 0x0D;  // ¥
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;    // @
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;   // [
-    case SDL_SCANCODE_SEMICOLON: return 0x26;      // ;
-    case SDL_SCANCODE_APOSTROPHE: return 0x27;     // :
+    case SDL_SCANCODE_EQUALS: return K_CARET;
+    case SDL_SCANCODE_INTERNATIONAL3: return K_YEN;
+    case SDL_SCANCODE_LEFTBRACKET: return K_AT;
+    case SDL_SCANCODE_RIGHTBRACKET: return K_LEFT_BRACKET;
+    case SDL_SCANCODE_SEMICOLON: return K_SEMICOLON;
+    case SDL_SCANCODE_APOSTROPHE: return K_COLON;
     case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: return 0x28;      // ]
-    case SDL_SCANCODE_COMMA: return 0x30;
-    case SDL_SCANCODE_PERIOD: return 0x31;
-    case SDL_SCANCODE_SLASH: return 0x32;
-    case SDL_SCANCODE_INTERNATIONAL1: return 0x33;  // _ (ろ)
+    case SDL_SCANCODE_NONUSHASH: return K_RIGHT_BRACKET;
+    case SDL_SCANCODE_COMMA: return K_COMMA;
+    case SDL_SCANCODE_PERIOD: return K_PERIOD;
+    case SDL_SCANCODE_SLASH: return K_SLASH;
+    case SDL_SCANCODE_INTERNATIONAL1: return K_UNDERSCORE;  // ろ
     default: break;
   }
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return 0x62 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return K_F1 + (sc - SDL_SCANCODE_F1);
   return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace pc98::sdl {
 
@@ -16,6 +17,11 @@ bool gives_text(const SDL_Keysym& key, uint8_t ch);
 // Square-wave speaker and bell on an SDL audio device; silent when there is none.
 class Beeper {
  public:
+  Beeper();
+  ~Beeper();
+  Beeper(const Beeper&) = delete;
+  Beeper& operator=(const Beeper&) = delete;
+
   bool open();  // false (and a note on stderr) when no audio device opens
   void close();
   void tone(int hz);  // 0 switches it off
@@ -26,7 +32,7 @@ class Beeper {
 
  private:
   SDL_AudioDeviceID device_ = 0;
-  State* state_ = nullptr;
+  std::unique_ptr<State> state_;
   bool paused_ = true;
   uint64_t last_sound_ms_ = 0;
   void wake();

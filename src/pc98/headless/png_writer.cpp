@@ -1,4 +1,4 @@
-#include "pc98/png_writer.h"
+#include "pc98/headless/png_writer.h"
 
 #include <png.h>
 

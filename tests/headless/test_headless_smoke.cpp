@@ -9,10 +9,10 @@
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
-#include "pc98/headless.h"
+#include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "headless_helpers.h"
+#include "pc98/headless_helpers.h"
 
 using pc98::HeadlessHost;
 using namespace headless_test;

@@ -3,6 +3,7 @@
 // snap folder) and a trace.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ class HeadlessHost : public Host {
   bool open_display() override;
   void close_display() override;
   void present(const uint8_t* rgb) override;
-  void poll(int ms, bool hungry) override;
+  void poll(int ms, bool hungry, InputSink& input) override;
   void text_input(bool on) override;
   uint64_t ticks_ms() override;
   void sleep_ms(int ms) override;
@@ -49,7 +50,7 @@ class HeadlessHost : public Host {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
   std::vector<std::string> trace_;
 };
 

@@ -9,10 +9,10 @@
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
-#include "pc98/headless.h"
+#include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "headless_helpers.h"
+#include "pc98/headless_helpers.h"
 
 using pc98::HeadlessHost;
 using namespace headless_test;
@@ -26,7 +26,7 @@ class Headless : public ::testing::Test {
     pc98::boot(host_.get());
   }
   // One request for input, as a key test with an empty buffer makes it.
-  void ask() { host_->poll(5, true); }
+  void ask() { host_->poll(5, true, pc98::input()); }
   // Every code word waiting in the keyboard buffer, taken.
   static std::vector<uint16_t> take_all() {
     std::vector<uint16_t> out;
@@ -74,8 +74,8 @@ TEST_F(Headless, EachKeyNameGivesItsCodeOneKeyPerRequest) {
 
 TEST_F(Headless, PollsThatAreNotHungryTakeNothingFromTheScript) {
   start("key A\n");
-  host().poll(5, false);
-  host().poll(0, false);
+  host().poll(5, false, pc98::input());
+  host().poll(0, false, pc98::input());
   EXPECT_TRUE(take_all().empty());
   EXPECT_EQ(host().commands_left(), 1u);
   ask();
@@ -208,7 +208,7 @@ TEST_F(Headless, VirtualTimeMovesOnlyByWaitsAndDelays) {
   start("wait 1500\nwait 0\nkey A\n", o);
   EXPECT_EQ(host().ticks_ms(), 0u);
   EXPECT_EQ(host().calendar_seconds(), 1000);
-  host().poll(50, true);  // the time asked for does not pass by itself
+  host().poll(50, true, pc98::input());  // the time asked for does not pass by itself
   EXPECT_EQ(host().ticks_ms(), 1500u);
   EXPECT_EQ(host().calendar_seconds(), 1001);
   EXPECT_TRUE(take_all().empty());  // a wait queues nothing

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "headless_helpers.h"
+#include "pc98/headless_helpers.h"
 
 using namespace headless_test;
 
@@ -39,8 +39,15 @@ TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
   EXPECT_EQ(r.code, 0);
   for (const char* part : {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR",
                            "--trace FILE", "--clock SECONDS", "--scale N", "--keypad-digits",
-                           "--no-mouse", "HOME/CLR", "HELP", "RETURN", "ten-key"})
+                           "--no-mouse", "--version", "HOME/CLR", "HELP", "RETURN", "ten-key"})
     EXPECT_TRUE(has(r.out, part)) << part;
+}
+
+TEST(Cli, VersionIsTheProjectsOwn) {
+  ScratchDir dir;
+  Result r = run(dir, "--version");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "koyomi " KOYOMI_VERSION "\n");
 }
 
 TEST(Cli, BadOptionsGiveTheUsageAndCode2) {
@@ -60,6 +67,7 @@ TEST(Cli, BadOptionsGiveTheUsageAndCode2) {
       {"--script s.txt", "need --headless"},
       {"--headless --script s.txt --trace", "--trace needs a value"},
       {"--help=yes", "--help takes no value"},
+      {"--version=2", "--version takes no value"},
   };
   ScratchDir dir;
   std::ofstream(dir / "s.txt") << "";

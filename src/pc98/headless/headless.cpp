@@ -1,4 +1,4 @@
-#include "pc98/headless.h"
+#include "pc98/headless/headless.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,16 +10,24 @@
 
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
-#include "pc98/png_writer.h"
+#include "pc98/headless/png_writer.h"
 
 namespace pc98 {
+
+namespace {
+
+struct CloseFile {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
 
 struct HeadlessHost::Impl {
   Options options;
   KeyScript script;
   uint64_t now = 0;  // virtual milliseconds
   long clock_start = 0;
-  FILE* trace_file = nullptr;
+  std::unique_ptr<FILE, CloseFile> trace_file;
 
   explicit Impl(const std::string& text) : script(text) {}
 
@@ -40,28 +48,20 @@ struct HeadlessHost::Impl {
 };
 
 HeadlessHost::HeadlessHost(const std::string& script_text, Options options)
-    : impl_(new Impl(script_text)) {
-  try {
-    impl_->options = std::move(options);
-    impl_->script.on_snap([this](const std::string& name, int line) { impl_->snap(name, line); });
-    impl_->clock_start =
-        impl_->options.clock >= 0 ? impl_->options.clock : static_cast<long>(std::time(nullptr));
-    if (!impl_->options.trace_path.empty()) {
-      impl_->trace_file = std::fopen(impl_->options.trace_path.c_str(), "w");
-      if (!impl_->trace_file)
-        throw std::runtime_error("cannot write the trace file " + impl_->options.trace_path + ": " +
-                                 std::strerror(errno));
-    }
-  } catch (...) {
-    delete impl_;
-    throw;
+    : impl_(std::make_unique<Impl>(script_text)) {
+  impl_->options = std::move(options);
+  impl_->script.on_snap([this](const std::string& name, int line) { impl_->snap(name, line); });
+  impl_->clock_start =
+      impl_->options.clock >= 0 ? impl_->options.clock : static_cast<long>(std::time(nullptr));
+  if (!impl_->options.trace_path.empty()) {
+    impl_->trace_file.reset(std::fopen(impl_->options.trace_path.c_str(), "w"));
+    if (!impl_->trace_file)
+      throw std::runtime_error("cannot write the trace file " + impl_->options.trace_path + ": " +
+                               std::strerror(errno));
   }
 }
 
-HeadlessHost::~HeadlessHost() {
-  if (impl_->trace_file) std::fclose(impl_->trace_file);
-  delete impl_;
-}
+HeadlessHost::~HeadlessHost() = default;
 
 size_t HeadlessHost::commands_left() const { return impl_->script.commands_left(); }
 
@@ -70,9 +70,9 @@ void HeadlessHost::close_display() {}
 void HeadlessHost::present(const uint8_t* rgb) { (void)rgb; }
 void HeadlessHost::text_input(bool on) { (void)on; }
 
-void HeadlessHost::poll(int ms, bool hungry) {
+void HeadlessHost::poll(int ms, bool hungry, InputSink& input) {
   (void)ms;
-  if (hungry && !impl_->script.give(impl_->now)) throw ScriptEnded{};
+  if (hungry && !impl_->script.give(impl_->now, input)) throw ScriptEnded{};
 }
 
 uint64_t HeadlessHost::ticks_ms() { return impl_->now; }
@@ -94,9 +94,9 @@ bool HeadlessHost::has_mouse() const { return impl_->options.mouse; }
 void HeadlessHost::trace(const std::string& line) {
   trace_.push_back(line);
   if (impl_->trace_file) {
-    std::fputs(line.c_str(), impl_->trace_file);
-    std::fputc('\n', impl_->trace_file);
-    std::fflush(impl_->trace_file);
+    std::fputs(line.c_str(), impl_->trace_file.get());
+    std::fputc('\n', impl_->trace_file.get());
+    std::fflush(impl_->trace_file.get());
   }
 }
 
