@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
+# The fonts and FreeType are for the build only: it turns them into the glyph table.
 # Sourced by koyomi.sh and test.sh.
 koyomi_deps() {
-  local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev unifont hershey-fonts-data "$@")
+  local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libfreetype-dev xfonts-shinonome unifont
+    hershey-fonts-data "$@")
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -102,11 +102,10 @@ void draw_bitmap(int x, int y, const char* text, uint8_t colour) {
     int slot = n == 2 ? 16 : 8;
     font::Glyph g;
     if (font::glyph(code, g)) {
-      int offset = g.width < slot ? (slot - g.width) / 2 : 0;  // a narrow glyph in a wide slot
       for (int row = 0; row < 16; ++row) {
         for (int col = 0; col < g.width; ++col) {
           if (!(g.rows[row] & (0x8000 >> col))) continue;
-          long bx = pen + static_cast<long>(offset + col) * size, by = y + static_cast<long>(row) * size;
+          long bx = pen + static_cast<long>(col) * size, by = y + static_cast<long>(row) * size;
           for (int j = 0; j < size; ++j)
             for (int i = 0; i < size; ++i) gfx::plot(bx + i, by + j, colour);
         }
@@ -151,7 +150,7 @@ int style_number() {
 int registerfarbgidriver(BgiDriver& driver) {
   (void)driver;
   std::string error;
-  if (!font::load_glyphs(error)) {
+  if (!font::load(error)) {
     std::fprintf(stderr, "koyomi: %s\n", error.c_str());
     state().error = grFileNotFound;
     return grFileNotFound;
@@ -159,11 +158,11 @@ int registerfarbgidriver(BgiDriver& driver) {
   return 0;
 }
 
+// Both fonts are in one table: the driver's registration has said why it is missing.
 int registerbgifont(BgiFont& font) {
   (void)font;
   std::string error;
-  if (!font::load_script(error)) {
-    std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+  if (!font::load(error)) {
     state().error = grFontNotFound;
     return grFontNotFound;
   }
@@ -177,7 +176,7 @@ void settextstyle(int font, int direction, int charsize) {
   s.font = DEFAULT_FONT;
   if (font == SCRIPT_FONT) {
     std::string error;
-    if (font::load_script(error))
+    if (font::load(error))
       s.font = SCRIPT_FONT;
     else
       s.error = grFontNotFound;

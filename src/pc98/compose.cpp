@@ -16,16 +16,13 @@ constexpr uint8_t TEXT_RGB[8][3] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},  
                                     {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 // The dots of a glyph across a slot of slot_w pixels, one 16-bit mask per glyph row with bit
-// 15 the slot's leftmost pixel. A narrower glyph is centred.
+// 15 the slot's leftmost pixel.
 void slot_masks(unsigned code, int slot_w, uint16_t masks[16]) {
   std::memset(masks, 0, 16 * sizeof masks[0]);
   font::Glyph g{};
   if (!font::glyph(code, g)) return;
-  int w = g.width > 16 ? 16 : (g.width < 0 ? 0 : g.width);
-  int shift = w < slot_w ? (slot_w - w) / 2 : 0;
   uint16_t keep = static_cast<uint16_t>(0xFFFFu << (16 - slot_w));
-  uint16_t own = static_cast<uint16_t>(w == 0 ? 0 : 0xFFFFu << (16 - w));
-  for (int r = 0; r < 16; ++r) masks[r] = static_cast<uint16_t>(((g.rows[r] & own) >> shift) & keep);
+  for (int r = 0; r < 16; ++r) masks[r] = static_cast<uint16_t>(g.rows[r] & keep);
 }
 
 void draw_cell(uint8_t* rgb, int col, int row, int span, unsigned code, uint8_t attr) {

@@ -1,38 +1,60 @@
 #include "pc98/sjis.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstring>
 #include <map>
+
+#include "pc98/cp932.h"
 
 namespace pc98 {
 
 namespace {
 
-std::string convert(const char* to, const char* from, std::string_view in, bool* ok) {
-  if (ok) *ok = true;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    if (ok) *ok = false;
-    return {};
+// The next character of well-formed UTF-8 at s[i] (i moves past it); false on a byte that
+// starts none, a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
+bool next_utf8(std::string_view s, size_t& i, char32_t& out) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = at(i);
+  int more;
+  char32_t ch;
+  if (b < 0x80) {
+    more = 0;
+    ch = b;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    more = 1;
+    ch = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    more = 2;
+    ch = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    more = 3;
+    ch = b & 0x07;
+  } else {
+    return false;
   }
-  std::string out;
-  char buf[256];
-  char* src = const_cast<char*>(in.data());
-  size_t src_left = in.size();
-  while (src_left > 0) {
-    char* dst = buf;
-    size_t dst_left = sizeof buf;
-    size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-    out.append(buf, static_cast<size_t>(dst - buf));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      if (ok) *ok = false;
-      break;
-    }
+  if (i + static_cast<size_t>(more) >= s.size()) return false;
+  for (int k = 1; k <= more; ++k) {
+    unsigned char c = at(i + static_cast<size_t>(k));
+    if ((c & 0xC0) != 0x80) return false;
+    ch = ch << 6 | (c & 0x3F);
   }
-  iconv_close(cd);
-  return out;
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[more] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  i += static_cast<size_t>(more) + 1;
+  out = ch;
+  return true;
+}
+
+void put_utf8(char32_t ch, std::string& out) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | ch >> 6);
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {  // the table holds no character past U+FFFF
+    out += static_cast<char>(0xE0 | ch >> 12);
+    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
 }
 
 }  // namespace
@@ -45,9 +67,45 @@ const char* sj(const char* utf8) {
   return it->second.c_str();
 }
 
-std::string to_sjis(std::string_view utf8, bool* ok) { return convert("CP932", "UTF-8", utf8, ok); }
+std::string to_sjis(std::string_view utf8, bool* ok) {
+  std::string out;
+  bool good = true;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t ch;
+    unsigned code;
+    if (!next_utf8(utf8, i, ch) || !cp932::from_unicode(ch, code)) {
+      good = false;
+      break;
+    }
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
+  if (ok) *ok = good;
+  return out;
+}
 
-std::string to_utf8(std::string_view sjis, bool* ok) { return convert("UTF-8", "CP932", sjis, ok); }
+std::string to_utf8(std::string_view sjis, bool* ok) {
+  std::string out;
+  bool good = true;
+  for (size_t i = 0; i < sjis.size();) {
+    auto b = static_cast<unsigned char>(sjis[i]);
+    unsigned code = b;
+    size_t n = 1;
+    if (is_lead(b) && i + 1 < sjis.size()) {
+      code = b << 8 | static_cast<unsigned char>(sjis[i + 1]);
+      n = 2;
+    }
+    char32_t ch;
+    if (!cp932::to_unicode(code, ch)) {
+      good = false;
+      break;
+    }
+    put_utf8(ch, out);
+    i += n;
+  }
+  if (ok) *ok = good;
+  return out;
+}
 
 bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 

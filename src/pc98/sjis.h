@@ -11,7 +11,7 @@ namespace pc98 {
 // so the pointer may be stored. Source files stay UTF-8: several kanji end in 0x5C.
 const char* sj(const char* utf8);
 
-// CP932 through iconv. On a character that cannot be converted, *ok becomes false
+// CP932 through the character table. On a character that cannot be converted, *ok becomes false
 // and the result holds what converted before it.
 std::string to_sjis(std::string_view utf8, bool* ok = nullptr);
 std::string to_utf8(std::string_view sjis, bool* ok = nullptr);

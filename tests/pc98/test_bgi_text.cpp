@@ -13,17 +13,16 @@ using bgi_test::lit;
 using bgi_test::Point;
 using Text = bgi_test::Graphics;
 
-// Where a glyph's dots land when drawn with its top-left at (x, y) in a slot of slot pixels.
-std::set<Point> glyph_dots(unsigned code, int x, int y, int slot, int size = 1) {
+// Where a glyph's dots land when drawn with its top-left at (x, y).
+std::set<Point> glyph_dots(unsigned code, int x, int y, int size = 1) {
   font::Glyph g{};
   EXPECT_TRUE(font::glyph(code, g)) << std::hex << code;
-  int offset = (slot - g.width) / 2;
   std::set<Point> out;
   for (int r = 0; r < 16; ++r)
     for (int c = 0; c < g.width; ++c)
       if (g.rows[r] & (0x8000 >> c))
         for (int j = 0; j < size; ++j)
-          for (int i = 0; i < size; ++i) out.insert({x + (offset + c) * size + i, y + r * size + j});
+          for (int i = 0; i < size; ++i) out.insert({x + c * size + i, y + r * size + j});
   return out;
 }
 
@@ -57,24 +56,25 @@ TEST_F(Text, TrailByte5CIsPartOfOneFullWidthCharacter) {
   setcolor(15);
   outtextxy(0, 0, sj("表示"));
   auto both = lit();
-  std::set<Point> want = glyph_dots(0x955C, 0, 0, 16);
-  auto ji = glyph_dots(static_cast<unsigned char>(sj("示")[0]) << 8 | static_cast<unsigned char>(sj("示")[1]), 16, 0, 16);
+  std::set<Point> want = glyph_dots(0x955C, 0, 0);
+  auto ji = glyph_dots(static_cast<unsigned char>(sj("示")[0]) << 8 | static_cast<unsigned char>(sj("示")[1]), 16, 0);
   want.insert(ji.begin(), ji.end());
   EXPECT_EQ(both, want);
   EXPECT_EQ(host.traced.back(), "text 0 0 0 15 0 \"表示\"");
 }
 
-TEST_F(Text, NarrowGlyphIsCentredInAFullWidthSlot) {
+TEST_F(Text, FullWidthStarFillsItsSixteenDotSlot) {
   font::Glyph star{};
   ASSERT_TRUE(font::glyph(0x819A, star));  // ★
-  EXPECT_EQ(star.width, 8);
+  EXPECT_EQ(star.width, 16);
   setcolor(15);
   outtextxy(100, 50, sj("★A"));
-  std::set<Point> want = glyph_dots(0x819A, 100, 50, 16);
-  auto a = glyph_dots('A', 116, 50, 8);
+  std::set<Point> want = glyph_dots(0x819A, 100, 50);
+  auto a = glyph_dots('A', 116, 50);
   want.insert(a.begin(), a.end());
   EXPECT_EQ(lit(), want);
-  EXPECT_GE(bounds(glyph_dots(0x819A, 100, 50, 16)).left, 104);
+  auto ink = bounds(glyph_dots(0x819A, 100, 50));
+  EXPECT_EQ(ink.right - ink.left + 1, 13);
 }
 
 TEST_F(Text, HalfWidthKatakanaAreHalfWidthGlyphs) {
@@ -83,8 +83,8 @@ TEST_F(Text, HalfWidthKatakanaAreHalfWidthGlyphs) {
   EXPECT_EQ(ka.width, 8);
   setcolor(15);
   outtextxy(0, 0, sj("ｱA"));
-  std::set<Point> want = glyph_dots(0xB1, 0, 0, 8);
-  auto a = glyph_dots('A', 8, 0, 8);
+  std::set<Point> want = glyph_dots(0xB1, 0, 0);
+  auto a = glyph_dots('A', 8, 0);
   want.insert(a.begin(), a.end());
   EXPECT_EQ(lit(), want);
 }
@@ -92,8 +92,8 @@ TEST_F(Text, HalfWidthKatakanaAreHalfWidthGlyphs) {
 TEST_F(Text, CharacterWithoutAGlyphAdvancesAndDrawsNothing) {
   setcolor(15);
   outtextxy(0, 0, "A\x81\x7F" "A");  // 0x817F is no character
-  std::set<Point> want = glyph_dots('A', 0, 0, 8);
-  auto a = glyph_dots('A', 24, 0, 8);
+  std::set<Point> want = glyph_dots('A', 0, 0);
+  auto a = glyph_dots('A', 24, 0);
   want.insert(a.begin(), a.end());
   EXPECT_EQ(lit(), want);
 }
@@ -103,7 +103,7 @@ TEST_F(Text, OnlyLitDotsAreDrawnInTheCurrentColour) {
   bar(0, 0, 30, 30);
   setcolor(10);
   outtextxy(4, 4, "A");
-  auto dots = glyph_dots('A', 4, 4, 8);
+  auto dots = glyph_dots('A', 4, 4);
   for (int y = 0; y <= 30; ++y)
     for (int x = 0; x <= 30; ++x) EXPECT_EQ(getpixel(x, y), dots.count({x, y}) ? 10 : 3) << x << "," << y;
 }
@@ -112,8 +112,8 @@ TEST_F(Text, SizeTwoDrawsEachDotAsASquare) {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
   setcolor(15);
   outtextxy(10, 10, sj("A表"));
-  std::set<Point> want = glyph_dots('A', 10, 10, 8, 2);
-  auto hyo = glyph_dots(0x955C, 26, 10, 16, 2);
+  std::set<Point> want = glyph_dots('A', 10, 10, 2);
+  auto hyo = glyph_dots(0x955C, 26, 10, 2);
   want.insert(hyo.begin(), hyo.end());
   EXPECT_EQ(lit(), want);
 }
@@ -240,7 +240,7 @@ TEST_F(Text, StyleChangesTakeEffectForTheNextText) {
   EXPECT_EQ(textwidth("A"), 8);
   setcolor(15);
   outtextxy(0, 0, "A");
-  EXPECT_EQ(lit(), glyph_dots('A', 0, 0, 8));
+  EXPECT_EQ(lit(), glyph_dots('A', 0, 0));
   settextstyle(3, HORIZ_DIR, 1);  // a font there is none of: the default one
   EXPECT_EQ(graphresult(), grFontNotFound);
   EXPECT_EQ(textwidth("A"), 8);

@@ -28,7 +28,7 @@ class Compose : public ::testing::Test {
   void SetUp() override {
     boot(&host);
     std::string error;
-    ASSERT_TRUE(font::load_glyphs(error)) << error;
+    ASSERT_TRUE(font::load(error)) << error;
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), grOk);
@@ -148,14 +148,19 @@ TEST_F(Compose, FullWidthGlyphSpansTwoCells) {
   expect_cell(10, 2, 2, g, 0, WHITE, plane);
 }
 
-TEST_F(Compose, NarrowGlyphInAFullWidthSlotIsCentred) {
+TEST_F(Compose, TheStarIsASixteenDotGlyphAcrossBothCells) {
   const char* star = sj("★");
   unsigned code = static_cast<unsigned char>(star[0]) << 8 | static_cast<unsigned char>(star[1]);
   font::Glyph g = glyph_of(code);
-  if (g.width != 8) GTEST_SKIP() << "this font draws the star " << g.width << " wide";
-  con() << star;
+  ASSERT_EQ(g.width, 16);
+  gotoxy(3, 4);
+  con() << "\x1b[33m" << star;
   frame();
-  expect_cell(1, 1, 2, g, 4, WHITE, plane);
+  expect_cell(3, 4, 2, g, 0, RGB{255, 255, 0}, plane);
+  const int y = 3 * 20 + 2 + 6;  // the glyph's widest row
+  int lit = 0;
+  for (int x = 16; x < 32; ++x) lit += px(x, y) == RGB{255, 255, 0};
+  EXPECT_EQ(lit, 13);
 }
 
 TEST_F(Compose, TwentyFiveRowModeUsesSixteenPixelRows) {

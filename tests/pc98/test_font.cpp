@@ -1,18 +1,21 @@
-// Loading the glyph and script font files.
+// The glyph table the build makes: what it holds, and what the machine does without it.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "pc98/bgi.h"
+#include "pc98/cp932.h"
 #include "pc98/fake_host.h"
 #include "pc98/font.h"
+#include "pc98/jis_rows.h"
 #include "pc98/machine.h"
+#include "pc98/shared_files.h"
 #include "pc98/sjis.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,56 +27,99 @@ unsigned code_of(const char* sjis) {
   return sjis[1] ? (b0 << 8 | static_cast<unsigned char>(sjis[1])) : b0;
 }
 
-TEST(FontGlyphs, TheInstalledFilesGiveEveryCharacterItsGlyph) {
-  std::string error;
-  auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(font::load_glyphs(error)) << error;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  RecordProperty("load_ms", static_cast<int>(ms));
-  EXPECT_TRUE(font::load_glyphs(error));  // again: harmless
-
-  struct Case {
-    unsigned code;
-    int width;
-    int row;
-    unsigned short bits;  // that row as the file has it
-  };
-  const Case cases[] = {
-      {'A', 8, 4, 0x1800},                 // 0041: ...18 24 24 42...
-      {0xB1, 8, 2, 0x7F00},                // ｱ is U+FF71
-      {code_of(sj("表")), 16, 2, 0x3FFE},  // U+8868, trail byte 0x5C
-      {code_of(sj("一")), 16, 7, 0x7FFE},  // U+4E00
-      {code_of(sj("★")), 8, 7, 0x7F00},   // drawn 8 wide by Unifont
-  };
-  for (const Case& c : cases) {
-    font::Glyph g{};
-    ASSERT_TRUE(font::glyph(c.code, g)) << std::hex << c.code;
-    EXPECT_EQ(g.width, c.width) << std::hex << c.code;
-    EXPECT_EQ(g.rows[c.row], c.bits) << std::hex << c.code;
-  }
-  font::Glyph g{};
-  for (unsigned none : {0x00u, 0x0Au, 0x1Bu, 0x7Fu, 0x80u, 0xA0u, 0xFDu, 0x817Fu, 0x8140u - 1, 0xF040u, 0x10000u})
-    EXPECT_FALSE(font::glyph(none, g)) << std::hex << none;
-  ASSERT_TRUE(font::glyph(' ', g));
-  for (unsigned short row : g.rows) EXPECT_EQ(row, 0);
-
-  // Every kanji of JIS level 1 has a full-width glyph.
-  int missing = 0;
-  for (unsigned lead = 0x88; lead <= 0x98; ++lead)
-    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      if (trail == 0x7F) continue;
-      char s[3] = {static_cast<char>(lead), static_cast<char>(trail), 0};
-      bool ok = true;
-      to_utf8(s, &ok);
-      if (!ok) continue;
-      if (!font::glyph(lead << 8 | trail, g) || g.width != 16) ++missing;
-    }
-  EXPECT_EQ(missing, 0);
+int ink(const font::Glyph& g) {
+  int n = 0;
+  for (unsigned short r : g.rows) n += std::popcount(r);
+  return n;
 }
 
-TEST(FontGlyphs, ScriptFontHasTheAsciiLetters) {
-  std::string error;
-  ASSERT_TRUE(font::load_script(error)) << error;
+int widest_row(const font::Glyph& g) {
+  int most = 0;
+  for (unsigned short r : g.rows)
+    if (r) most = std::max(most, (16 - std::countr_zero(r)) - std::countl_zero(r));
+  return most;
+}
+
+class GlyphTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(font::load(error)) << error;
+  }
+  static font::Glyph glyph_of(unsigned code) {
+    font::Glyph g{};
+    EXPECT_TRUE(font::glyph(code, g)) << std::hex << code;
+    return g;
+  }
+};
+
+TEST_F(GlyphTable, FullWidthCharactersAreSixteenDotsWide) {
+  struct Case {
+    const char* utf8;
+    int row;
+    unsigned short bits;  // that row of the glyph
+  };
+  const Case cases[] = {
+      {"★", 6, 0x7FFC},  // Shinonome's star: 13 dots across
+      {"→", 0, 0},        {"↑", 0, 0},  {"↓", 0, 0},  {"、", 0, 0}, {"。", 0, 0},
+      {"表", 0, 0},       // trail byte 0x5C
+      {"一", 0, 0},
+      {"①", 0, 0x07C0},  // NEC row 13, from Unifont
+      {"纊", 0, 0},       // 0xFA5C, an IBM extension, from Unifont
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    font::Glyph g = glyph_of(code_of(sj(c.utf8)));
+    EXPECT_EQ(g.width, 16);
+    EXPECT_GT(ink(g), 0);
+    if (c.bits) {
+      EXPECT_EQ(g.rows[c.row], c.bits);
+    }
+  }
+  font::Glyph star = glyph_of(0x819A);
+  EXPECT_EQ(widest_row(star), 13);
+  EXPECT_GT(widest_row(glyph_of(code_of(sj("→")))), 8);  // an arrow across the cell
+  // Unifont's 8-dot glyph of small roman one (IBM extension 0xFA40) is centred in its cell.
+  font::Glyph one = glyph_of(0xFA40);
+  EXPECT_EQ(one.width, 16);
+  for (unsigned short r : one.rows) EXPECT_EQ(r & 0xF00F, 0);
+  EXPECT_EQ(one.rows[4], 0x0080);
+  // The NEC-selected copy of an IBM extension has the same glyph.
+  font::Glyph selected = glyph_of(0xED40), ibm = glyph_of(0xFA5C);
+  EXPECT_TRUE(std::equal(std::begin(selected.rows), std::end(selected.rows), std::begin(ibm.rows)));
+}
+
+TEST_F(GlyphTable, HalfWidthKatakanaAreShinonomesEightBySixteen) {
+  font::Glyph a = glyph_of(0xB1);  // ｱ
+  EXPECT_EQ(a.width, 8);
+  const unsigned short want[16] = {0x0000, 0x0000, 0xFE00, 0x0200, 0x1200, 0x1200, 0x1400, 0x1800,
+                                   0x1000, 0x1000, 0x2000, 0x2000, 0x4000, 0x8000, 0x0000, 0x0000};
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(a.rows[r], want[r]) << "row " << r;
+  for (unsigned code : {0x41u, 0x5Cu, 0x7Eu, 0xA1u, 0xDFu}) EXPECT_EQ(glyph_of(code).width, 8) << std::hex << code;
+  font::Glyph g{};
+  ASSERT_TRUE(font::glyph(' ', g));
+  EXPECT_EQ(ink(g), 0);
+}
+
+TEST_F(GlyphTable, EveryCharacterHasAGlyphAndNothingElseHasOne) {
+  int missing = 0;
+  auto check = [&](unsigned code) {
+    char32_t ch;
+    font::Glyph g{};
+    bool shown = cp932::to_unicode(code, ch) && !(ch >= 0xE000 && ch <= 0xF8FF) && (code > 0xFF || ch >= 0x20);
+    if (code <= 0xFF && ch == 0x7F) shown = false;
+    bool has = font::glyph(code, g);
+    if (shown != has && ++missing <= 5) ADD_FAILURE() << std::hex << code << (has ? " has a glyph" : " has none");
+  };
+  for (unsigned b = 0; b < 0x100; ++b) check(b);
+  for (int i = 0; i < jis::kCodes; ++i) check(jis::code_of(i));
+  EXPECT_EQ(missing, 0);
+  font::Glyph g{};
+  for (unsigned none : {0x817Fu, 0x813Fu, 0xA0A0u, 0xF040u, 0x10000u, 0xFFFFFFFFu})
+    EXPECT_FALSE(font::glyph(none, g)) << std::hex << none;
+}
+
+TEST_F(GlyphTable, ScriptFontHasTheAsciiLetters) {
   for (char c : std::string("See You Again Bye Mirol")) {
     const font::StrokeGlyph* g = font::script_glyph(c);
     ASSERT_NE(g, nullptr) << c;
@@ -82,68 +128,51 @@ TEST(FontGlyphs, ScriptFontHasTheAsciiLetters) {
       EXPECT_FALSE(g->strokes.empty()) << c;
     }
   }
+  // "!" as Hershey's scripts.jhf has it: its extent and first stroke.
+  const font::StrokeGlyph* bang = font::script_glyph('!');
+  ASSERT_NE(bang, nullptr);
+  EXPECT_EQ(bang->left, -5);
+  EXPECT_EQ(bang->right, 6);
+  ASSERT_EQ(bang->strokes.size(), 4u);
+  EXPECT_EQ(bang->strokes[0].points, (std::vector<std::pair<int, int>>{{3, -12}, {2, -11}, {0, 1}}));
+  EXPECT_NE(font::script_glyph('~'), nullptr);
   EXPECT_EQ(font::script_glyph('\x1F'), nullptr);
   EXPECT_EQ(font::script_glyph('\x88'), nullptr);
 }
 
-// Font files of our own in a folder of their own; the installed ones come back afterwards.
-class FontFiles : public ::testing::Test {
+// The glyph table read from a folder of our own (the character table read before from the real
+// one); the real one comes back afterwards.
+class GlyphTableFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("koyomi_fonts_" + std::to_string(::getpid()) + "_" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    font::set_dirs(dir.string(), dir.string());
+    std::string error;
+    ASSERT_TRUE(cp932::load(error)) << error;
+    shared_files::set_dir(dir.path());
     boot(&host);
   }
   void TearDown() override {
-    font::set_dirs(font::kUnifontDir, font::kHersheyDir);
+    shared_files::set_dir(real);
     std::string error;
-    font::load_glyphs(error);
-    font::load_script(error);
-    fs::remove_all(dir);
+    EXPECT_TRUE(font::load(error)) << error;
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  std::string real_table() const {
+    std::ifstream in(real + "/glyphs.bin", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void write(const std::string& bytes) { std::ofstream(dir / "glyphs.bin", std::ios::binary) << bytes; }
 
-  fs::path dir;
+  const std::string real = shared_files::dir();
+  test_support::TempDir dir;
   testing_host::FakeHost host;
 };
 
-const std::string kWide1 = "0000000000000000000000000000000000000000000000000000000000001111";
-const std::string kWide2 = "FFFF000000000000000000000000000000000000000000000000000000000000";
-const std::string kNarrow = "0000000018242442427E424242420000";
-
-TEST_F(FontFiles, JapaneseShapesComeFirstAndThePlainFileFillsTheGaps) {
-  write("unifont_jp.hex", "4E00:" + kWide1 + "\n" + "ZZZZ:" + kNarrow + "\n" + "0042:1234\n");
-  write("unifont.hex", "4E00:" + kWide2 + "\r\n" + "0041:" + kNarrow + "\r\n");
-  std::string error;
-  ASSERT_TRUE(font::load_glyphs(error)) << error;
-  font::Glyph g{};
-  ASSERT_TRUE(font::glyph(code_of(sj("一")), g));
-  EXPECT_EQ(g.rows[15], 0x1111);  // from unifont_jp.hex
-  EXPECT_EQ(g.rows[0], 0);
-  ASSERT_TRUE(font::glyph('A', g));
-  EXPECT_EQ(g.width, 8);
-  EXPECT_EQ(g.rows[4], 0x1800);
-  EXPECT_FALSE(font::glyph('B', g));  // its line was cut short
-}
-
-TEST_F(FontFiles, EitherGlyphFileAloneIsEnough) {
-  write("unifont.hex", "0041:" + kNarrow + "\n");
-  std::string error;
-  EXPECT_TRUE(font::load_glyphs(error)) << error;
-  font::Glyph g{};
-  EXPECT_TRUE(font::glyph('A', g));
-}
-
-TEST_F(FontFiles, MissingGlyphFilesAreReportedWithThePackageToInstall) {
+TEST_F(GlyphTableFile, AMissingTableIsReportedAndTextDrawsNothing) {
   testing::internal::CaptureStderr();
   int result = registerfarbgidriver(pc98_driver);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_LT(result, 0);
-  EXPECT_NE(err.find("unifont_jp.hex"), std::string::npos) << err;
-  EXPECT_NE(err.find("Debian package unifont"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot read the glyph table " + dir.path() + "/glyphs.bin"), std::string::npos) << err;
+  EXPECT_LT(registerbgifont(script_font), 0);
   // Graphics still work; text without glyphs takes its room and draws nothing.
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
@@ -154,55 +183,30 @@ TEST_F(FontFiles, MissingGlyphFilesAreReportedWithThePackageToInstall) {
   EXPECT_EQ(host.traced.back(), "text 0 24 0 15 0 \"B\"");
   for (int x = 0; x < 40; ++x)
     for (int y = 0; y < 16; ++y) ASSERT_EQ(getpixel(x, y), 0);
-}
-
-TEST_F(FontFiles, MissingScriptFontIsReportedAndTheDefaultFontUsed) {
-  testing::internal::CaptureStderr();
-  int result = registerbgifont(script_font);
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_LT(result, 0);
-  EXPECT_NE(err.find("scripts.jhf"), std::string::npos) << err;
-  EXPECT_NE(err.find("Debian package hershey-fonts-data"), std::string::npos) << err;
   settextstyle(SCRIPT_FONT, HORIZ_DIR, 4);
   EXPECT_EQ(graphresult(), grFontNotFound);
-  settextstyle(SCRIPT_FONT, HORIZ_DIR, 1);
-  EXPECT_EQ(textwidth("ab"), 16);
 }
 
-TEST_F(FontFiles, ScriptFontFallsBackToScriptcAndReadsWrappedRecords) {
-  // A space, then "!" whose pairs run on over a second line; a blank line between records.
-  write("scriptc.jhf",
-        "  699  1JZ\n"
-        "\n"
-        "  714  9MWRFRT R\n"
-        "RYQZR[SZRY\n"
-        "  717  6H]LFLM RXFXM\n");
+TEST_F(GlyphTableFile, ADamagedTableIsRefused) {
+  const std::string good = real_table();
+  ASSERT_GT(good.size(), 100000u);
+  std::string other_mark = good;
+  other_mark[14] = '2';
+  std::string bad_slot = good;
+  bad_slot[16 + 256 + 256 * 16] = '\xFF';  // the first double-byte code names a glyph past the end
+  bad_slot[16 + 256 + 256 * 16 + 1] = '\xFF';
+  for (const std::string& bytes : {std::string(), good.substr(0, good.size() - 1), good + '\0', other_mark, bad_slot}) {
+    SCOPED_TRACE(bytes.size());
+    write(bytes);
+    std::string error;
+    EXPECT_FALSE(font::load(error));
+    EXPECT_NE(error.find("glyph table " + dir.path() + "/glyphs.bin is damaged"), std::string::npos) << error;
+    font::Glyph g{};
+    EXPECT_FALSE(font::glyph('A', g));
+  }
+  write(good);
   std::string error;
-  ASSERT_TRUE(font::load_script(error)) << error;
-  const font::StrokeGlyph* space = font::script_glyph(' ');
-  ASSERT_NE(space, nullptr);
-  EXPECT_EQ(space->left, -8);
-  EXPECT_EQ(space->right, 8);
-  EXPECT_TRUE(space->strokes.empty());
-  const font::StrokeGlyph* bang = font::script_glyph('!');
-  ASSERT_NE(bang, nullptr);
-  EXPECT_EQ(bang->left, -5);
-  EXPECT_EQ(bang->right, 5);
-  ASSERT_EQ(bang->strokes.size(), 2u);
-  EXPECT_EQ(bang->strokes[0].points, (std::vector<std::pair<int, int>>{{0, -12}, {0, 2}}));
-  EXPECT_EQ(bang->strokes[1].points, (std::vector<std::pair<int, int>>{{0, 7}, {-1, 8}, {0, 9}, {1, 8}, {0, 7}}));
-  const font::StrokeGlyph* quote = font::script_glyph('"');
-  ASSERT_NE(quote, nullptr);  // the record after the wrapped one starts where it should
-  EXPECT_EQ(quote->strokes.size(), 2u);
-  EXPECT_EQ(font::script_glyph('#'), nullptr);
-}
-
-TEST_F(FontFiles, ABrokenScriptFileIsRefusedNotCrashedOn) {
-  write("scripts.jhf", "  699\n");
-  write("scriptc.jhf", "");
-  std::string error;
-  EXPECT_FALSE(font::load_script(error));
-  EXPECT_NE(error.find("hershey-fonts-data"), std::string::npos);
+  EXPECT_TRUE(font::load(error)) << error;
 }
 
 }  // namespace

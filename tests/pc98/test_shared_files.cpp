@@ -1,8 +1,11 @@
 // Where the program finds its run-time files: beside it in the build tree, else where an
-// installation puts them.
+// installation puts them; and what it says when they are not there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "headless_helpers.h"
@@ -11,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using headless_test::read_text;
 using headless_test::ScratchDir;
 
 TEST(SharedFiles, TheBuildTreeFolderComesFirstThenTheInstalledOne) {
@@ -26,7 +30,46 @@ TEST(SharedFiles, TheBuildTreeFolderComesFirstThenTheInstalledOne) {
   EXPECT_EQ(pc98::shared_files::dir_for(""), "share/koyomi");
   // The tests run from the build tree, beside its tables.
   EXPECT_EQ(fs::path(pc98::shared_files::dir()), fs::path(KOYOMI_BINARY_DIR) / "share" / "koyomi");
-  EXPECT_EQ(pc98::shared_files::path("jnenpyo.dat"), pc98::shared_files::dir() + "/jnenpyo.dat");
+  EXPECT_EQ(pc98::shared_files::path("glyphs.bin"), pc98::shared_files::dir() + "/glyphs.bin");
+}
+
+struct Result {
+  int code = -1;
+  std::string err;
+};
+
+Result run(const ScratchDir& work, const std::string& program) {
+  std::string cmd = "cd '" + work.path() + "' && '" + program + "' --headless --script empty.txt </dev/null >/dev/null 2>'" +
+                    (work / "err") + "'";
+  int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(work / "err")};
+}
+
+TEST(SharedFiles, AnInstalledProgramFindsItsTablesOrSaysTheyAreMissing) {
+  ScratchDir prefix, work;
+  std::ofstream(work / "empty.txt") << "";
+  fs::create_directories(prefix / "bin");
+  const std::string program = prefix / "bin/koyomi";
+  fs::copy_file(KOYOMI_BIN, program);
+
+  Result r = run(work, program);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("koyomi: cannot read the character table " + (prefix / "share/koyomi/cp932.bin")),
+            std::string::npos)
+      << r.err;
+
+  fs::create_directories(prefix / "share/koyomi");
+  const fs::path built = fs::path(KOYOMI_BINARY_DIR) / "share/koyomi";
+  fs::copy_file(built / "cp932.bin", prefix / "share/koyomi/cp932.bin");
+  r = run(work, program);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("koyomi: cannot read the glyph table " + (prefix / "share/koyomi/glyphs.bin")),
+            std::string::npos)
+      << r.err;
+
+  fs::copy_file(built / "glyphs.bin", prefix / "share/koyomi/glyphs.bin");
+  r = run(work, program);
+  EXPECT_EQ(r.code, 3) << r.err;  // on to the first wait, where the empty script ends
 }
 
 }  // namespace

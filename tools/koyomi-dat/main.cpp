@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "chronology.h"
+#include "pc98/cp932.h"
 
 namespace {
 
@@ -215,6 +216,11 @@ int main(int argc, char** argv) {
   if (argc < 2 || is(1, "--help") || is(1, "-h") || is(1, "help")) {
     (argc < 2 ? std::cerr : std::cout) << kHelp;
     return argc < 2 ? 2 : 0;
+  }
+  std::string error;
+  if (!pc98::cp932::load(error)) {
+    std::cerr << "koyomi-dat: " << error << '\n';
+    return 1;
   }
   if (is(1, "check") && argc == 3) return check(argv[2]);
   if (is(1, "build") && argc == 4) return build(argv[2], argv[3]);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/koyomi_main.h"
+#include "pc98/cp932.h"
+#include "pc98/font.h"
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sdl/sdl_host.h"
@@ -28,8 +30,9 @@ const char kUsage[] =
     "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
     "  --help             this text and the key map\n"
     "  --version          the version of koyomi\n"
-    "Exit codes: 0 after a run, 1 when graphics cannot start, 2 for bad options or a bad\n"
-    "script, 3 when the script ends while the program waits for input.\n";
+    "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
+    "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
+    "program waits for input.\n";
 
 struct Args {
   bool help = false;
@@ -219,6 +222,11 @@ int main(int argc, char** argv) {
   if (args.version) {
     std::printf("koyomi %s\n", KOYOMI_VERSION);
     return 0;
+  }
+  // Without its tables the program could neither convert nor show a character.
+  if (!pc98::cp932::load(error) || !pc98::font::load(error)) {
+    std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+    return 1;
   }
   install_signal_handlers();
   if (args.headless) return run_headless(args);

@@ -1,0 +1,67 @@
+// Reading a table of table_files.h: the whole file, then its numbers, each read checked
+// against the end.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pc98::tables {
+
+// The whole file, or false when it cannot be read.
+inline bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  uint8_t buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool ok = !std::ferror(f);  // a folder opens but cannot be read
+  std::fclose(f);
+  return ok;
+}
+
+class ByteReader {
+ public:
+  explicit ByteReader(const std::vector<uint8_t>& bytes) : p_(bytes.data()), end_(p_ + bytes.size()) {}
+
+  // n bytes from here, or nullptr (and not ok) when fewer are left.
+  const uint8_t* take(size_t n) {
+    if (!ok_ || static_cast<size_t>(end_ - p_) < n) {
+      ok_ = false;
+      return nullptr;
+    }
+    const uint8_t* at = p_;
+    p_ += n;
+    return at;
+  }
+  bool mark(const char* want, size_t n) {
+    const uint8_t* at = take(n);
+    if (at && std::memcmp(at, want, n) != 0) ok_ = false;
+    return ok_;
+  }
+  uint8_t u8() {
+    const uint8_t* at = take(1);
+    return at ? at[0] : 0;
+  }
+  int s8() { return static_cast<int8_t>(u8()); }
+  uint16_t u16() {
+    const uint8_t* at = take(2);
+    return at ? static_cast<uint16_t>(at[0] | at[1] << 8) : 0;
+  }
+  uint32_t u32() {
+    const uint8_t* at = take(4);
+    return at ? (at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24) : 0;
+  }
+  bool ok() const { return ok_; }
+  bool at_end() const { return ok_ && p_ == end_; }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+  bool ok_ = true;
+};
+
+}  // namespace pc98::tables
