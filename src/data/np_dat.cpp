@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "data/safe_file.h"
 #include "pc98/sjis.h"
@@ -46,6 +47,16 @@ int16_t DataOfQues::dq_load(const char* file, int skip, int count) {
     }
   }
   return 0;
+}
+
+void DataOfQues::dq_trade(int a, int b) {
+  if (a < 0 || a >= SET_MAX || b < 0 || b >= SET_MAX) return;
+  std::swap(q_item[a], q_item[b]);
+  std::swap(q_year[a], q_year[b]);
+  std::swap(q_jiken[a], q_jiken[b]);
+  std::swap(q_itimon[a], q_itimon[b]);
+  std::swap(q_answer[a], q_answer[b]);
+  std::swap(q_gogun[a], q_gogun[b]);
 }
 
 void DataSet::see_arr(int item) {

@@ -27,6 +27,8 @@ class DataOfQues {
   // the texts of the set's items. 0 loaded, 1 the file cannot be opened. A record missing from
   // a short file leaves its slots as they were.
   int16_t dq_load(const char* file, int skip, int count);
+  // Set slots a and b trade their items and texts.
+  void dq_trade(int a, int b);
 
   char line[LINE_SIZE] = {};
   char year_word[LINE_SIZE] = {};

@@ -169,6 +169,124 @@ TEST_F(EventChoice, EscAfterAWrongChoiceLeavesTheTriangleAndTheRetryMessage) {
   EXPECT_EQ(m->ques_abort, 1);
 }
 
+// Items 2 (level 2) and 3 (level 0) share the year 1192: the year alone cannot tell their events
+// apart, so either open one is right for either question.
+class SameYear : public EventChoice {
+ protected:
+  void SetUp() override {
+    EventChoice::SetUp();
+    std::vector<kt::Item> its;
+    for (int i = 0; i < 5; ++i) {
+      kt::Item it = kt::item(i, i % 3, i % 3);
+      it.year = i == 3 ? drill::kYears[2] : drill::kYears[i];
+      its.push_back(it);
+    }
+    write_data(its);
+    begin(1, 5);
+  }
+  // The table row where item i's event stands: its question's row, as questions may trade.
+  int row_of_item(int i) const { return row_of(question_of(i)); }
+  int question_of(int i) const {
+    for (int q = 0; q < m->ques.count(); ++q)
+      if (m->ques.q_item[q] == i) return q;
+    return -1;
+  }
+  // Choose the row of item i's event, wherever it stands now.
+  void event_of(int i) {
+    step([this, i] {
+      for (uint8_t k : to_row(row_of_item(i))) pc98::input().key(k, 0);
+    });
+  }
+  // The table row of question q in a shot.
+  static int row_in(const Shot& s, int q) {
+    for (int r = 0; r < SEL_ORDER_MAX; ++r)
+      if (s.sel_order[r] == q) return r;
+    return -1;
+  }
+  static bool is_o(const Mark& k) { return k.fill == 8 && k.ink.size() == 1 && k.ink.count(12); }
+  static bool is_x(const Mark& k) { return k.fill == 12 && k.ink.count(13); }
+};
+
+TEST_F(SameYear, TheOtherEventFirstIsRightAndBothArePlacedAndGreyed) {
+  Shot start, placed, end;
+  right().right().snap(start);
+  event_of(3);
+  snap(placed).right().right().snap(end).esc();
+  ASSERT_TRUE(phase());
+  const int row2 = row_in(start, 2), row3 = row_in(start, 3);
+  ASSERT_GE(row2, 0);
+  ASSERT_GE(row3, 0);
+  EXPECT_TRUE(is_o(mark(placed, 2)));
+  EXPECT_TRUE(is_o(mark(end, 3)));
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 1, 1})) << "no wrong try";
+  // Row 2 holds item 3's event and row 3 item 2's, each greyed where it stood.
+  EXPECT_EQ(traced("text 1 367 ", start.trace_at, end.trace_at),
+            (std::vector<std::string>{table_text(row3, 8, 3), table_text(row2, 8, 2),
+                                      table_text(m->put_row[4], 8, 4)}));
+  auto placed_in = [](int i, const char* event) {
+    return "text 1 73 " + std::to_string(row_top(i) + 3) + " 4 0 \"" + event + "\"";
+  };
+  EXPECT_EQ(traced("text 1 73 ", start.trace_at, end.trace_at),
+            (std::vector<std::string>{placed_in(2, "E3"), placed_in(3, "E2"), placed_in(4, "E4")}));
+  for (int r : {row2, row3}) {
+    EXPECT_TRUE(table_ink(end, r, 8)) << "row " << r;
+    EXPECT_FALSE(table_ink(end, r, 4)) << "row " << r;
+  }
+  EXPECT_EQ(m->put_row[2], row3);
+  EXPECT_EQ(m->put_row[3], row2);
+  // The event cells follow their events' levels: item 3 is of level 0.
+  EXPECT_EQ(start.at(200, row_top(2) + 12), 8);
+  EXPECT_EQ(start.at(200, row_top(3) + 12), 7);
+  EXPECT_EQ(placed.at(200, row_top(2) + 12), 7);
+  EXPECT_EQ(placed.at(200, row_top(3) + 12), 8);
+  // Recorded as the exam set it is: both items right at the first try.
+  for (int item : {2, 3}) {
+    EXPECT_EQ(m->ask_count[item], 1) << "item " << item;
+    EXPECT_EQ(m->ok_streak[item], 1) << "item " << item;
+  }
+}
+
+TEST_F(SameYear, AGreyedEventOfTheSameYearIsStillWrong) {
+  Shot wrong;
+  right().right();
+  event_of(3);
+  event_of(3);  // placed a moment ago
+  snap(wrong).right().right().right().esc();  // the last in the second pass
+  ASSERT_TRUE(phase());
+  EXPECT_EQ(wrong.ques_no, 3);
+  EXPECT_TRUE(is_x(mark(wrong, 3)));
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 0, 1}));
+  EXPECT_EQ(m->ok_streak[2], 0) << "the item of the question missed";
+  EXPECT_EQ(m->ok_streak[3], 1);
+}
+
+TEST_F(SameYear, SecondPassCyclesAfterATradeRestoreTheRightRows) {
+  // Question 2 takes item 3's event; question 3, now item 2, is missed and missed again in the
+  // first cycle of the second pass.
+  Shot start, cycle1, cycle2;
+  right().right().snap(start);
+  event_of(3);
+  wrong().right().right().snap(cycle1).wrong().right().snap(cycle2).right().esc();
+  ASSERT_TRUE(phase());
+  const int row2 = row_in(start, 2), row3 = row_in(start, 3);
+  EXPECT_EQ(cycle1.ques_no, 3);
+  EXPECT_EQ(cycle2.ques_no, 3);
+  for (const Shot* s : {&cycle1, &cycle2}) {
+    EXPECT_TRUE(table_ink(*s, row2, 4)) << "item 2's event open again where it stood";
+    EXPECT_FALSE(table_ink(*s, row2, 8));
+    EXPECT_TRUE(table_ink(*s, row3, 8)) << "item 3's event stays placed";
+    EXPECT_TRUE(event_ink(*s, 2));
+    EXPECT_FALSE(event_ink(*s, 3));
+    EXPECT_EQ(s->at(200, row_top(3) + 12), 8) << "the cell of item 2, level 2";
+  }
+  EXPECT_EQ(traced("text 1 367 ", cycle1.trace_at, cycle2.trace_at),
+            (std::vector<std::string>{table_text(row2, 8, 2), table_text(row2, 4, 2)}));
+  EXPECT_EQ(m->put_row[3], row2);
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 0, 1}));
+  EXPECT_EQ(m->ok_streak[2], 0);
+  EXPECT_EQ(m->ok_streak[3], 1);
+}
+
 TEST_F(EventChoice, EitherMouseButtonChoosesTheRowUnderThePointer) {
   begin(1, 3);
   m->mouse_on = 1;
