@@ -1,4 +1,7 @@
 // The shipped editions of the chronology and the counts that follow an item's id.
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,36 @@ TEST(Editions, IdsAreTheCommentsAfterTheCodesOrElseThePositions) {
     for (const char* l : {codes, "1001 E", "Q A", "a b c d"}) lines.push_back(l);
   }
   EXPECT_EQ(editions::item_ids(crlf(lines)), (std::vector<int>{7, 3, 0, 0}));
+}
+
+// An id that the next edition gives to another event would move the learners' counts onto it.
+TEST(Editions, AnItemThatKeepsItsIdKeepsItsYear) {
+  auto years = [](const std::string& file) {
+    std::istringstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::string> out;
+    for (size_t at = HEADER_LINES + 1; at < lines.size(); at += ITEM_LINES)
+      out.push_back(lines[at].substr(0, lines[at].find(' ')));
+    return out;
+  };
+  const std::string first = kept("jnenpyo-1.dat");
+  const std::string current = kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+  const std::vector<int> first_ids = editions::item_ids(first), ids = editions::item_ids(current);
+  const std::vector<std::string> first_years = years(first), now_years = years(current);
+  ASSERT_EQ(first_years.size(), first_ids.size());
+  ASSERT_EQ(now_years.size(), ids.size());
+  std::map<int, std::string> year_of;
+  for (size_t i = 0; i < first_ids.size(); ++i) year_of[first_ids[i]] = first_years[i];
+  std::set<int> seen;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_GT(ids[i], 0) << "item " << i << " has no id";
+    EXPECT_TRUE(seen.insert(ids[i]).second) << "id " << ids[i] << " twice";
+    auto old = year_of.find(ids[i]);
+    if (old != year_of.end()) {
+      EXPECT_EQ(now_years[i], old->second) << "id " << ids[i];
+    }
+  }
 }
 
 TEST(Editions, CountsFollowTheirIds) {
