@@ -7,8 +7,6 @@
 
 class DataFileGet : virtual public Files {
  public:
-  DataFileGet();
-
   int16_t dat_status = 0;
-  char dat_names[16][FNAME_SIZE];
+  char dat_names[16][FNAME_SIZE] = {};
 };

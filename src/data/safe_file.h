@@ -9,7 +9,8 @@
 namespace safe_file {
 
 // Readers in the manner of >>: whitespace is skipped first; on failure the stream's failbit is
-// set and the target keeps its contents, and once the stream has failed they read nothing.
+// set and what they read into keeps its contents, and once the stream has failed they read
+// nothing.
 
 // One whitespace-free word, cut to cap - 1 bytes without splitting a double-byte character;
 // the rest of an over-long word is read and dropped.

@@ -66,13 +66,13 @@ void QuesParts::q_key_rows(int tag_row, int rows) {
   }
 }
 
-void QuesParts::q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*take)()) {
+void QuesParts::q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*judge)()) {
   ques_done = 0;
   while (ques_done != 1) {
     (this->*key)();
     if (ques_abort == 1) break;
     // Every other way the scan ends chooses the row under the cursor, like Return.
-    if ((this->*take)())
+    if ((this->*judge)())
       q_right();
     else
       q_wrong();

@@ -57,9 +57,9 @@ class QuesParts : virtual public KeyInStr, virtual public QuesStrSel, virtual pu
   // The answer rows of the two choice formats: one scan over rows rows, their tags from text
   // row tag_row at column 46, into sel_row; ESC abandons the set.
   void q_key_rows(int tag_row, int rows);
-  // Tries until a right choice or ESC: each read by key and judged by take, which also takes a
-  // right choice; the triangle when a try was wrong.
-  void q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*take)());
+  // Tries until a right choice or ESC: key reads each one, judge tells whether it is right and
+  // takes it if so; the triangle when a try was wrong.
+  void q_oxloop_rows(void (QuesParts::*key)(), bool (QuesParts::*judge)());
   // The row under the cursor holds an open event of the year asked for. When it is another
   // question's event of that year, the two questions trade their items and table rows.
   bool q_take_jiken();

@@ -1,5 +1,0 @@
-#include "data/d_fdat.h"
-
-#include <cstring>
-
-DataFileGet::DataFileGet() { std::memset(dat_names, 0, sizeof dat_names); }
