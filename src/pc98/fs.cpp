@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace pc98::fs {
 
@@ -32,6 +33,21 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 }  // namespace
+
+bool read_file(const std::string& path, std::string& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);  // a directory opens but cannot be read
+  int saved = errno;
+  std::fclose(f);
+  errno = saved;
+  if (ok) out = std::move(bytes);
+  return ok;
+}
 
 bool replace(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;

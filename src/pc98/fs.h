@@ -1,5 +1,5 @@
-// The file system as the machine offers it: whole-file replacement and the listing of a
-// directory. Everything that needs the operating system's file calls goes through here.
+// The file system as the machine offers it: whole-file reading and replacement and the listing
+// of a directory. Everything that needs the operating system's file calls goes through here.
 #pragma once
 
 #include <string>
@@ -13,6 +13,10 @@ namespace pc98::fs {
 // synced to the disk, then renamed over the old file. false on any failure, and the old file is
 // then left as it was.
 bool replace(const std::string& path, std::string_view bytes);
+
+// The whole file at path into out; false when it cannot be opened or read (errno then says
+// why), and out is then left as it was.
+bool read_file(const std::string& path, std::string& out);
 
 // The names of the regular files in dir (symbolic links followed), in no particular order.
 std::vector<std::string> regular_files(const std::string& dir);

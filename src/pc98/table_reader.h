@@ -3,24 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "pc98/fs.h"
 
 namespace pc98::tables {
 
 // The whole file, or false when it cannot be read.
 inline bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  uint8_t buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  bool ok = !std::ferror(f);  // a folder opens but cannot be read
-  std::fclose(f);
-  return ok;
+  std::string bytes;
+  if (!fs::read_file(path, bytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 class ByteReader {

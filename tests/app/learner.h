@@ -15,30 +15,21 @@
 #include <string>
 #include <vector>
 
-#include "pc98/headless_helpers.h"
 #include "pc98/sjis.h"
+#include "support/files.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
 
 namespace learner {
 
-using headless_test::Png;
+using test_support::Png;
 
 constexpr long kClock = 1700000000;  // 2023-11-14, the calendar time of every run
 
 inline std::string shipped_data() { return std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat"; }
 
-inline std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Lines joined with CR LF, as the program writes its files.
-inline std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
+using test_support::crlf;
+using test_support::read_file;
 
 inline std::string lines_of(int n, const std::string& line) {
   return crlf(std::vector<std::string>(static_cast<size_t>(n), line));
@@ -61,7 +52,7 @@ struct Chronology {
 inline const Chronology& chronology() {
   static const Chronology c = [] {
     Chronology out;
-    std::istringstream in(read_bytes(shipped_data()));
+    std::istringstream in(read_file(shipped_data()));
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) {
       if (!l.empty() && l.back() == '\r') l.pop_back();
@@ -134,7 +125,7 @@ class Session {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
-  std::string read(const std::string& name) const { return read_bytes(path(name)); }
+  std::string read(const std::string& name) const { return read_file(path(name)); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
   // The program on the headless host from the script; the exit code.
@@ -156,7 +147,7 @@ class Session {
   }
 
   Png snap(const std::string& name) const {
-    Png p = headless_test::read_png(path("snaps/" + name + ".png"));
+    Png p = test_support::read_png(path("snaps/" + name + ".png"));
     EXPECT_TRUE(p.ok) << "no snapshot " << name;
     return p;
   }
@@ -260,7 +251,7 @@ class Session {
     }
   }
 
-  headless_test::ScratchDir scratch_;
+  test_support::TempDir scratch_;
   std::filesystem::path dir_ = scratch_.path();
 };
 

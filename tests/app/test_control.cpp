@@ -222,7 +222,7 @@ TEST_F(App, ChartClasses) {
 
 int cell_fill(int n) {
   int x = 108 + 27 * (n / 20) + 12, y = 60 + 14 * (n % 20) + 6;
-  return pc98::video::page_pixels(0)[y * pc98::SCREEN_W + x];
+  return test_support::pixel(x, y);
 }
 
 TEST_F(App, TheChartPacksTheAdmittedItemsInColumnsOfTwenty) {

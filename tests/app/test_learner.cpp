@@ -56,10 +56,10 @@ TEST(FirstRun, CreatesTheRecordShowsTheMenuAndSavesTheSettings) {
   // The key screen: the data file and title, the instructions, the field on row 14.
   EXPECT_EQ(s.texts_at(80, 82, "jnenpyo.dat"), 1);
   EXPECT_EQ(s.texts_at(80, 140, "  成績ファイル名を入力してください"), 1);
-  EXPECT_EQ(headless_test::line_of(s.screen("key"), 14), "         __________");
+  EXPECT_EQ(test_support::line_of(s.screen("key"), 14), "         __________");
   // The name prompt over it: its own lines and field, the framed lines of the key screen kept.
   EXPECT_EQ(s.texts_at(80, 140, " あなたの名前を入力してください   "), 1);
-  EXPECT_EQ(headless_test::line_of(s.screen("name"), 15), "         __________");
+  EXPECT_EQ(test_support::line_of(s.screen("name"), 15), "         __________");
   Png name = s.snap("name");
   EXPECT_EQ(menu_index(name, 76, 90), 14) << "the data file's line";
   EXPECT_EQ(menu_index(name, 380, 90), 14) << "the title's line";
@@ -123,7 +123,7 @@ TEST(FirstRun, TheMenuPicture) {
   }
   // The maker plate and the help line with the note of 進行.
   EXPECT_EQ(menu_index(p, 620, 380), 13);
-  EXPECT_EQ(headless_test::line_of(s.screen("menu"), 19).find("現在の設定で、問題を始めます"), 24u);
+  EXPECT_EQ(test_support::line_of(s.screen("menu"), 19).find("現在の設定で、問題を始めます"), 24u);
 }
 
 // ---- the record menu
@@ -220,8 +220,8 @@ TEST_P(EraChoice, RowsAndChartFollowTheSelection) {
     check("back", {});
     EXPECT_GE(s.find("text 1 "), 0) << "the question page was prepared";
   }
-  EXPECT_NE(headless_test::line_of(s.screen("open"), 19).find("ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定"), std::string::npos);
-  EXPECT_EQ(headless_test::line_of(s.screen("confirmed"), 19).find("ｽﾍﾟｰｽ"), std::string::npos);
+  EXPECT_NE(test_support::line_of(s.screen("open"), 19).find("ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定"), std::string::npos);
+  EXPECT_EQ(test_support::line_of(s.screen("confirmed"), 19).find("ｽﾍﾟｰｽ"), std::string::npos);
 }
 
 std::vector<int> all_eras() {
@@ -336,7 +336,7 @@ TEST_P(Mouse, ThePointerMovesTheCursorAndAClickChooses) {
   std::string script = "key RETURN\nmouse 0 25\nsnap pointed\npress L\nrelease L\n";
   if (c.tag_row == 2) script += "key DOWN RETURN\n";
   ASSERT_EQ(s.run(script + "snap bye\nkey RETURN\n", c.options), 0) << s.err();
-  EXPECT_EQ(headless_test::line_of(s.screen("pointed"), c.tag_row), std::string(66, ' ') + ">");
+  EXPECT_EQ(test_support::line_of(s.screen("pointed"), c.tag_row), std::string(66, ' ') + ">");
   EXPECT_EQ(s.texts_at(130, 100, "  See You Again"), 1);
 }
 

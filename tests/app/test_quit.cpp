@@ -42,7 +42,7 @@ void year(kt::Typist& t, int item) {
 class QuitAt : public ::testing::TestWithParam<QuitCase> {
  protected:
   void SetUp() override { pc98::boot(&host); }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   kt::TempDir dir;
 };
 

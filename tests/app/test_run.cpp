@@ -25,7 +25,7 @@ class Run : public ::testing::Test {
     write_file("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
   }
   void TearDown() override { EXPECT_FALSE(typist.starved) << "the program waited for more input"; }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   kt::TempDir dir;
   kt::Typist typist{host};
 };

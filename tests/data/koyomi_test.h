@@ -17,10 +17,12 @@
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
-#include "pc98/fake_host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "temp_dir.h"
+#include "support/fake_host.h"
+#include "support/files.h"
+#include "support/machine.h"
+#include "support/temp_dir.h"
 
 namespace kt {
 
@@ -29,27 +31,12 @@ struct TempDir : test_support::TempDir {
   TempDir() : test_support::TempDir(true) {}
 };
 
-inline std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
-inline bool exists(const std::string& name) { return std::filesystem::exists(name); }
+using test_support::crlf;
+using test_support::exists;
+using test_support::read_file;
+using test_support::write_file;
 
 inline std::string sj(const char* utf8) { return pc98::to_sjis(utf8); }
-
-// Lines joined with CR LF, as the program writes its files.
-inline std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
 
 struct Item {
   int era = 0, level = 0;
@@ -105,7 +92,7 @@ inline std::string data_file(const std::vector<Item>& its, int eras = 1, int lev
 // run as a quit request would, so a test never hangs.
 class Typist {
  public:
-  explicit Typist(testing_host::FakeHost& host) {
+  explicit Typist(test_support::FakeHost& host) {
     host.feed = [this] {
       ++waits;
       if (steps_.empty()) {
@@ -146,20 +133,9 @@ class Typist {
   std::deque<std::function<void()>> steps_;
 };
 
-// A booted machine with graphics open and the 20-row text screen, in a fresh directory.
-class Machine : public ::testing::Test {
+// The booted machine in a fresh directory.
+class Machine : public test_support::Machine {
  protected:
-  void SetUp() override {
-    pc98::boot(&host);
-    ASSERT_GE(pc98::registerfarbgidriver(pc98::pc98_driver), 0);
-    int driver = pc98::DETECT, mode = 0;
-    pc98::initgraph(&driver, &mode, "");
-    ASSERT_EQ(pc98::graphresult(), pc98::grOk);
-    pc98::textmode(1);
-  }
-  void TearDown() override { pc98::closegraph(); }
-
-  testing_host::FakeHost host;
   TempDir dir;
 };
 

@@ -148,7 +148,7 @@ class WalkOrder : public ::testing::Test {
  protected:
   void SetUp() override { pc98::boot(&host); }
   std::vector<int> order(const Array& a, int n) { return std::vector<int>(a.order, a.order + n); }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
 };
 
 TEST_F(WalkOrder, FileOrderUnlessModeIsOne) {

@@ -89,19 +89,11 @@ TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
   EXPECT_EQ(after, 1);
 }
 
-// Text row r (from 1) of the screen, trailing blanks dropped.
-std::string text_row(int r) {
-  std::istringstream lines(pc98::screen_text());
-  std::string line;
-  for (int i = 1; i <= r && std::getline(lines, line); ++i) {
-  }
-  return line;
-}
 
 TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
   // The key field is on row 14 and the name field on row 15, both from column 10.
   std::string key_rows, name_rows;
-  auto rows = [] { return text_row(14) + "|" + text_row(15) + "|" + text_row(16); };
+  auto rows = [] { return test_support::screen_row(14) + "|" + test_support::screen_row(15) + "|" + test_support::screen_row(16); };
   typist.line("").line("   ").then([] { pc98::input().text("abc"); }).then([&] {
     key_rows = rows();
     pc98::input().key(pc98::K_RETURN, '\r');

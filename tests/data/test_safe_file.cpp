@@ -177,7 +177,7 @@ int look_then_rename(const char* from, const char* to) {
 }
 
 TEST_F(Replace, NoDirectorySearchListsTheTemporaryFile) {
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   pc98::boot(&host);
   write_file("recabc.rec", "x");
   g_during = {};

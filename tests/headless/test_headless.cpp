@@ -12,12 +12,20 @@
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/headless_helpers.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
+#include "support/files.h"
 
 using pc98::HeadlessHost;
-using namespace headless_test;
+
 
 namespace {
+
+using test_support::TempDir;
+using test_support::read_file;
+using test_support::line_of;
+using test_support::read_png;
+using test_support::Png;
 
 class Headless : public ::testing::Test {
  protected:
@@ -259,7 +267,7 @@ class Snapshots : public Headless {
     pc98::gotoxy(40, 10);
     pc98::con() << "\x1b[5;33m" << "Z" << "\x1b[m";
   }
-  ScratchDir dir;
+  TempDir dir;
 };
 
 TEST_F(Snapshots, SnapWritesTheShownFrameAndTheTextThenGoesOn) {
@@ -284,7 +292,7 @@ TEST_F(Snapshots, SnapWritesTheShownFrameAndTheTextThenGoesOn) {
   ASSERT_NE(shown, hidden);
   EXPECT_TRUE(png.rgb == shown);
 
-  std::string text = read_text(o.snap_dir + "/first.txt");
+  std::string text = read_file(o.snap_dir + "/first.txt");
   EXPECT_EQ(line_of(text, 1), "ABC");
   EXPECT_EQ(line_of(text, 2), "  年表");
   EXPECT_EQ(text, pc98::screen_text());
@@ -317,7 +325,7 @@ TEST_F(Snapshots, ASnapThatCannotBeWrittenIsAnErrorOfItsLine) {
 }
 
 TEST_F(Headless, TraceIsKeptAndWrittenLineByLine) {
-  ScratchDir dir;
+  TempDir dir;
   HeadlessHost::Options o;
   o.trace_path = dir / "trace.txt";
   start("", o);
@@ -328,11 +336,11 @@ TEST_F(Headless, TraceIsKeptAndWrittenLineByLine) {
   pc98::con() << "\a";
   // The speaker and the console trace; the host adds nothing of its own.
   EXPECT_EQ(host().trace_lines(), (std::vector<std::string>{"tone 440 100", "bell"}));
-  EXPECT_EQ(read_text(o.trace_path), "tone 440 100\nbell\n");  // while the host still runs
+  EXPECT_EQ(read_file(o.trace_path), "tone 440 100\nbell\n");  // while the host still runs
 }
 
 TEST(HeadlessTrace, AnUnwritableTraceFileIsRefused) {
-  ScratchDir dir;
+  TempDir dir;
   HeadlessHost::Options o;
   o.trace_path = dir / "missing/trace.txt";
   EXPECT_THROW(HeadlessHost("", o), std::runtime_error);

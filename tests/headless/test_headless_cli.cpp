@@ -7,11 +7,15 @@
 #include <fstream>
 #include <string>
 
-#include "pc98/headless_helpers.h"
+#include "support/temp_dir.h"
+#include "support/files.h"
 
-using namespace headless_test;
+
 
 namespace {
+
+using test_support::TempDir;
+using test_support::read_file;
 
 struct Result {
   int code = -1;
@@ -20,21 +24,21 @@ struct Result {
 
 // Runs the program in a scratch folder with the arguments (already shell-quoted) and standard
 // input from /dev/null; env goes before the program, as for env(1).
-Result run(const ScratchDir& dir, const std::string& args, const std::string& env = "") {
+Result run(const TempDir& dir, const std::string& args, const std::string& env = "") {
   std::string cmd = "cd '" + dir.path() + "' && env " + env + " '" KOYOMI_BIN "' " + args +
                     " </dev/null >'" + (dir / "out") + "' 2>'" + (dir / "err") + "'";
   int status = std::system(cmd.c_str());
   Result r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_text(dir / "out");
-  r.err = read_text(dir / "err");
+  r.out = read_file(dir / "out");
+  r.err = read_file(dir / "err");
   return r;
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
-  ScratchDir dir;
+  TempDir dir;
   Result r = run(dir, "--help");
   EXPECT_EQ(r.code, 0);
   for (const char* part : {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR",
@@ -44,7 +48,7 @@ TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
 }
 
 TEST(Cli, VersionIsTheProjectsOwn) {
-  ScratchDir dir;
+  TempDir dir;
   Result r = run(dir, "--version");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "koyomi " KOYOMI_VERSION "\n");
@@ -69,7 +73,7 @@ TEST(Cli, BadOptionsGiveTheUsageAndCode2) {
       {"--help=yes", "--help takes no value"},
       {"--version=2", "--version takes no value"},
   };
-  ScratchDir dir;
+  TempDir dir;
   std::ofstream(dir / "s.txt") << "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -81,7 +85,7 @@ TEST(Cli, BadOptionsGiveTheUsageAndCode2) {
 }
 
 TEST(Cli, ScriptProblemsGiveCode2WithThePlace) {
-  ScratchDir dir;
+  TempDir dir;
   std::ofstream(dir / "bad.txt") << "# keys\nkey RETURN\nkey NOPE\n";
   Result r = run(dir, "--headless --script bad.txt");
   EXPECT_EQ(r.code, 2);
@@ -102,7 +106,7 @@ TEST(Cli, ScriptProblemsGiveCode2WithThePlace) {
 }
 
 TEST(Cli, AScriptThatRunsDryEndsWithCode3) {
-  ScratchDir dir;
+  TempDir dir;
   std::ofstream(dir / "empty.txt") << "# nothing to type\n";
   Result r = run(dir, "--headless --script empty.txt --clock 0 --trace t.txt");
   EXPECT_EQ(r.code, 3);
@@ -111,7 +115,7 @@ TEST(Cli, AScriptThatRunsDryEndsWithCode3) {
 }
 
 TEST(Cli, WithoutADisplayGraphicsFailAndTheRunEndsWithCode1) {
-  ScratchDir dir;
+  TempDir dir;
   Result r = run(dir, "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(has(r.err, "no display")) << r.err;

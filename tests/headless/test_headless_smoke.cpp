@@ -12,12 +12,20 @@
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/headless_helpers.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
+#include "support/files.h"
 
 using pc98::HeadlessHost;
-using namespace headless_test;
+
 
 namespace {
+
+using test_support::TempDir;
+using test_support::read_file;
+using test_support::line_of;
+using test_support::read_png;
+using test_support::Png;
 
 // Draws a frame with a title, then counts cursor-down presses in a box until RETURN.
 int counting_program() {
@@ -73,7 +81,7 @@ const std::vector<int> kBlue{0, 0, 136}, kGreen{0, 255, 0}, kMagenta{255, 0, 255
     kWhite{255, 255, 255}, kYellowText{255, 255, 0};
 
 TEST(HeadlessSmoke, AScriptDrivesAProgramAndItsSnapshotsShowEachStep) {
-  ScratchDir dir;
+  TempDir dir;
   HeadlessHost::Options o;
   o.snap_dir = dir.path();
   o.clock = 0;
@@ -109,8 +117,8 @@ TEST(HeadlessSmoke, AScriptDrivesAProgramAndItsSnapshotsShowEachStep) {
   EXPECT_EQ(rgb_at(one, 450, 325), kGreen);
   EXPECT_EQ(rgb_at(three, 450, 325), kMagenta);
 
-  std::string t_start = read_text(dir / "start.txt"), t_one = read_text(dir / "one.txt"),
-              t_three = read_text(dir / "three.txt");
+  std::string t_start = read_file(dir / "start.txt"), t_one = read_file(dir / "one.txt"),
+              t_three = read_file(dir / "three.txt");
   EXPECT_EQ(line_of(t_start, 5), "         キーを押してください");
   EXPECT_EQ(line_of(t_start, 6), "");
   EXPECT_EQ(line_of(t_one, 6), "         moves 1");
@@ -122,13 +130,13 @@ TEST(HeadlessSmoke, AScriptDrivesAProgramAndItsSnapshotsShowEachStep) {
 }
 
 TEST(HeadlessSmoke, AScriptThatStopsShortEndsTheRunWhereTheProgramWaits) {
-  ScratchDir dir;
+  TempDir dir;
   HeadlessHost::Options o;
   o.snap_dir = dir.path();
   HeadlessHost host("key DOWN DOWN\nsnap two\n", o);
   pc98::boot(&host);
   EXPECT_THROW(counting_program(), HeadlessHost::ScriptEnded);
-  EXPECT_EQ(line_of(read_text(dir / "two.txt"), 6), "         moves 2");
+  EXPECT_EQ(line_of(read_file(dir / "two.txt"), 6), "         moves 2");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Lines, rectangles, arcs and ellipses.
 #include <climits>
+#include <cmath>
 
 #include "pc98/bgi_fixture.h"
 
@@ -11,59 +12,6 @@ using bgi_test::connected8;
 using bgi_test::lit;
 using bgi_test::Point;
 using Draw = bgi_test::Graphics;
-
-// The bevelled box the screens are built from: a bar, two light lines along the top and left
-// and two dark ones along the right and bottom, the outer ones a pixel beyond the rectangle.
-void bevelled_box(int x, int y, int w, int h, int fill, int light, int dark) {
-  if (fill != 0) {
-    setfillstyle(SOLID_FILL, fill);
-    bar(x, y, x + w, y + h);
-  }
-  setcolor(light);
-  line(x, y, x + w, y);
-  line(x, y + 1, x + w, y + 1);
-  line(x, y, x, y + h);
-  line(x + 1, y, x + 1, y + h);
-  setcolor(dark);
-  line(x + w, y, x + w, y + h);
-  line(x + w + 1, y, x + w + 1, y + h);
-  line(x, y + h, x + w, y + h);
-  line(x, y + h + 1, x + w, y + h + 1);
-}
-
-TEST_F(Draw, BevelledBoxHasExactEdges) {
-  bevelled_box(2, 2, 6, 4, 5, 7, 1);
-  std::vector<std::string> want = {
-      "...........",
-      "...........",
-      "..77777711.",
-      "..77777711.",
-      "..77555511.",
-      "..77555511.",
-      "..11111111.",
-      "..1111111..",
-      "...........",
-  };
-  EXPECT_EQ(art(0, 0, 10, 8), want);
-}
-
-TEST_F(Draw, BoxWithoutFillKeepsThePictureInside) {
-  setfillstyle(SOLID_FILL, 3);
-  bar(0, 0, 12, 10);
-  bevelled_box(2, 2, 6, 4, 0, 9, 9);
-  std::vector<std::string> want = {
-      "3333333333333",
-      "3333333333333",
-      "3399999999333",
-      "3399999999333",
-      "3399333399333",
-      "3399333399333",
-      "3399999999333",
-      "3399999993333",
-      "3333333333333",
-  };
-  EXPECT_EQ(art(0, 0, 12, 8), want);
-}
 
 TEST_F(Draw, RectangleIsFourLinesWithBothCorners) {
   setcolor(6);

@@ -11,7 +11,7 @@ using bgi_test::pixel;
 using State = bgi_test::Graphics;
 
 TEST(GraphicsStart, FailsWithoutADisplayAndOpensNothing) {
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   host.display = false;
   boot(&host);
   int driver = DETECT, mode = 0;
@@ -60,22 +60,22 @@ TEST_F(State, VisibleAndActivePagesAreChosenApart) {
   setvisualpage(0);
   setactivepage(1);
   putpixel(5, 5, 7);
-  EXPECT_EQ(pixel(1, 5, 5), 7);
-  EXPECT_EQ(pixel(0, 5, 5), 0);
+  EXPECT_EQ(pixel(5, 5, 1), 7);
+  EXPECT_EQ(pixel(5, 5, 0), 0);
   EXPECT_EQ(getpixel(5, 5), 7);  // reads the active page
   cleardevice();                 // clears only the active page
   setactivepage(0);
   putpixel(6, 6, 2);
   setactivepage(1);
   cleardevice();
-  EXPECT_EQ(pixel(0, 6, 6), 2);
+  EXPECT_EQ(pixel(6, 6, 0), 2);
   setvisualpage(1);
   EXPECT_EQ(video::visual_page(), 1);
   setvisualpage(2);  // no such page
   setactivepage(-1);
   EXPECT_EQ(video::visual_page(), 1);
   putpixel(7, 7, 4);
-  EXPECT_EQ(pixel(1, 7, 7), 4);
+  EXPECT_EQ(pixel(7, 7, 1), 4);
 }
 
 TEST_F(State, PaletteLevelsAreClampedAndOutOfRangeEntriesIgnored) {

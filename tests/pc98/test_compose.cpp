@@ -13,6 +13,7 @@
 #include "pc98/sjis.h"
 #include "pc98/textscreen.h"
 #include "pc98/text_helpers.h"
+#include "support/machine.h"
 
 namespace {
 
@@ -23,16 +24,10 @@ constexpr RGB RED{255, 0, 0};
 constexpr RGB BLACK{0, 0, 0};
 constexpr RGB WHITE{255, 255, 255};
 
-class Compose : public ::testing::Test {
+class Compose : public test_support::Machine {
  protected:
   void SetUp() override {
-    boot(&host);
-    std::string error;
-    ASSERT_TRUE(font::load(error)) << error;
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), grOk);
-    textmode(1);
+    test_support::Machine::SetUp();
     // The graphics plane: colour 3 everywhere, levels chosen so that no text colour equals it.
     setrgbpalette(3, 6, 9, 12);
     setfillstyle(SOLID_FILL, 3);
@@ -71,7 +66,6 @@ class Compose : public ::testing::Test {
     for (auto r : g.rows) n += __builtin_popcount(r);
     return n;
   }
-  testing_host::FakeHost host;
   std::vector<uint8_t> rgb;
   const RGB plane{6 * 17, 9 * 17, 12 * 17};
 };

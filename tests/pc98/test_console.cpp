@@ -27,8 +27,8 @@ using pc98::sj;
 using namespace pc98::text;
 using text_helpers::at;
 using text_helpers::esc;
-using text_helpers::row_text;
-using Console = text_helpers::TextScreenTest;
+using text_helpers::screen_row;
+using Console = test_support::Machine;
 
 enum Colour { BLACK, RED, GREEN, YELLOW, BLUE, MAGENTA, CYAN, WHITE };
 
@@ -48,7 +48,7 @@ TEST_F(Console, EveryColourNumber) {
     con() << esc(std::to_string(c.number) + "m") << "A";
     uint8_t want = static_cast<uint8_t>(c.colour | (c.reverse ? A_REVERSE : 0));
     EXPECT_EQ(at(1, 1).attr, want) << c.number;
-    EXPECT_EQ(row_text(1), "A") << c.number;  // the sequence itself is never shown
+    EXPECT_EQ(screen_row(1), "A") << c.number;  // the sequence itself is never shown
   }
 }
 
@@ -80,24 +80,24 @@ TEST_F(Console, TextModeSequencesSwitchRowsAndClear) {
   con() << "old";
   con() << esc(">3l");
   EXPECT_EQ(rows(), 25);
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
   con() << "new";
   con() << esc(">3h");
   EXPECT_EQ(rows(), 20);
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
   EXPECT_EQ(pc98::wherex(), 1);
 }
 
 TEST_F(Console, ClearAndCursorSequences) {
   con() << "junk" << esc("2J") << esc("3;5H") << "a" << esc("H") << "b" << esc(";2f") << "c";
-  EXPECT_EQ(row_text(1), "bc");
-  EXPECT_EQ(row_text(3), "    a");
+  EXPECT_EQ(screen_row(1), "bc");
+  EXPECT_EQ(screen_row(3), "    a");
 }
 
 TEST_F(Console, UnknownSequencesAreSwallowed) {
   con() << "A" << esc("?25l") << "B" << esc(">5h") << "C" << esc("1K") << "D" << "\x1b=%!"
         << "E" << "\x1bX" << "F" << esc("12;34;56;78;90;12;34;56;78;90;12;34;56;78z") << "G";
-  EXPECT_EQ(row_text(1), "ABCDEFG");
+  EXPECT_EQ(screen_row(1), "ABCDEFG");
   EXPECT_EQ(rows(), 20);
   EXPECT_EQ(at(1, 1).attr, A_DEFAULT);
 }
@@ -112,7 +112,7 @@ TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
   con() << "x";
   con() << "\x1b";
   con() << "[m" << "y";
-  EXPECT_EQ(row_text(1), "表xy");
+  EXPECT_EQ(screen_row(1), "表xy");
   EXPECT_EQ(at(1, 1).part, P_LEAD);
   EXPECT_EQ(at(3, 1).attr, RED);
   EXPECT_EQ(at(4, 1).attr, A_DEFAULT);
@@ -121,8 +121,8 @@ TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
 TEST_F(Console, LeadByteWithoutTrailIsDropped) {
   const char* a = sj("あ");
   con() << a[0] << "\n" << "ok";
-  EXPECT_EQ(row_text(1), "");
-  EXPECT_EQ(row_text(2), "ok");
+  EXPECT_EQ(screen_row(1), "");
+  EXPECT_EQ(screen_row(2), "ok");
 }
 
 TEST_F(Console, BellRingsAndShowsNothing) {
@@ -130,7 +130,7 @@ TEST_F(Console, BellRingsAndShowsNothing) {
   EXPECT_EQ(host.bells, 1);
   ASSERT_EQ(host.traced.size(), 1u);
   EXPECT_EQ(host.traced[0], "bell");
-  EXPECT_EQ(row_text(1), "abc");
+  EXPECT_EQ(screen_row(1), "abc");
 }
 
 // The callers pad Shift-JIS text to widths counted in bytes.
@@ -163,7 +163,7 @@ TEST_F(Console, PaddingCountsBytes) {
 TEST_F(Console, StreamIsUnitBuffered) {
   EXPECT_TRUE(con().flags() & std::ios::unitbuf);
   con() << "now";
-  EXPECT_EQ(row_text(1), "now");  // no flush needed
+  EXPECT_EQ(screen_row(1), "now");  // no flush needed
 }
 
 TEST_F(Console, BootResetsStreamState) {
@@ -207,7 +207,7 @@ class Terminal : public ::testing::Test {
     close(fds[1]);
     fds[1] = -1;
   }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   std::FILE* out = nullptr;
   int fds[2] = {-1, -1};
 };

@@ -10,8 +10,8 @@
 
 #include "pc98/bios.h"
 #include "pc98/machine.h"
-#include "pc98/fake_host.h"
-#include "temp_dir.h"
+#include "support/fake_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class DirectorySearch : public ::testing::Test {
     }
     return found;
   }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   test_support::TempDir dir{true};
 };
 
@@ -68,7 +68,7 @@ TEST_F(DirectorySearch, QuestionMarkMatchesOneCharacter) {
 }
 
 TEST(Clock, CalendarTimeComesFromTheHost) {
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   boot(&host);
   host.calendar = 1700000000;
   EXPECT_EQ(time_seconds(), 1700000000);

@@ -9,13 +9,13 @@
 
 #include "pc98/bgi.h"
 #include "pc98/cp932.h"
-#include "pc98/fake_host.h"
 #include "pc98/font.h"
 #include "pc98/jis_rows.h"
 #include "pc98/machine.h"
 #include "pc98/shared_files.h"
 #include "pc98/sjis.h"
-#include "temp_dir.h"
+#include "support/fake_host.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ class GlyphTableFile : public ::testing::Test {
 
   const std::string real = shared_files::dir();
   test_support::TempDir dir;
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
 };
 
 TEST_F(GlyphTableFile, AMissingTableIsReportedAndTextDrawsNothing) {

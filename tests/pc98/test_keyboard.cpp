@@ -7,7 +7,7 @@
 
 #include "pc98/bios.h"
 #include "pc98/machine.h"
-#include "pc98/fake_host.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class Keyboard : public ::testing::Test {
     while (kb_take(w)) out.push_back(w);
     return out;
   }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
 };
 
 TEST_F(Keyboard, KeysComeInTheOrderTheyWerePressed) {

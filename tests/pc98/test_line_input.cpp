@@ -18,7 +18,7 @@ namespace {
 
 using namespace pc98;
 using text_helpers::at;
-using text_helpers::row_text;
+using text_helpers::screen_row;
 
 void key(uint8_t code, uint8_t ch = 0) { pc98::input().key(code, ch); }
 void ret() { key(K_RETURN, 0x0D); }
@@ -27,10 +27,10 @@ void typed(const char* ascii) {
   for (const char* p = ascii; *p; ++p) key(K_A, static_cast<uint8_t>(*p));  // the character is what counts
 }
 
-class LineInput : public text_helpers::TextScreenTest {
+class LineInput : public test_support::Machine {
  protected:
   void SetUp() override {
-    TextScreenTest::SetUp();
+    test_support::Machine::SetUp();
     gotoxy(10, 14);
   }
   // Hands one step of typing to the editor at each wait, as a person types.
@@ -53,8 +53,8 @@ TEST_F(LineInput, RecordKeyKeepsThreeCharactersAndTheRestIsDiscarded) {
   cin().ignore(20, '\n');
   cin() >> std::setw(30) >> name;
   EXPECT_STREQ(name, sj("山田"));
-  EXPECT_EQ(row_text(14), "         abcdef");
-  EXPECT_EQ(row_text(15), "山田");  // the line end of the first line went to column 1
+  EXPECT_EQ(screen_row(14), "         abcdef");
+  EXPECT_EQ(screen_row(15), "山田");  // the line end of the first line went to column 1
 }
 
 TEST_F(LineInput, WithoutIgnoreTheLeftoverIsTheNextWord) {
@@ -87,7 +87,7 @@ TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
     char word[30] = {};
     cin() >> std::setw(30) >> word;
     EXPECT_STREQ(word, sj(c.word)) << c.name;
-    EXPECT_EQ(row_text(14), std::string(9, ' ') + c.shown) << c.name;
+    EXPECT_EQ(screen_row(14), std::string(9, ' ') + c.shown) << c.name;
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(LineInput, BackspaceRestoresWhatWasUnderTheEcho) {
   char word[8];
   cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "b");
-  EXPECT_EQ(row_text(14), "         b_________");
+  EXPECT_EQ(screen_row(14), "         b_________");
   EXPECT_EQ(at(10, 14).attr, text::A_DEFAULT);
   for (int col = 11; col <= 19; ++col) {
     EXPECT_EQ(at(col, 14).ch, '_') << col;
@@ -125,7 +125,7 @@ TEST_F(LineInput, KeysWithoutACharacterAreIgnored) {
   char word[8];
   cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "ab");
-  EXPECT_EQ(row_text(14), "         ab");
+  EXPECT_EQ(screen_row(14), "         ab");
 }
 
 TEST_F(LineInput, HalfWidthKatakanaKeysAreCharacters) {
@@ -151,7 +151,7 @@ TEST_F(LineInput, EmptyLinesKeepTheWordWaiting) {
   cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "abc");
   EXPECT_TRUE(cin().good());
-  EXPECT_EQ(row_text(16), "abc");  // each Return moved the cursor down a row
+  EXPECT_EQ(screen_row(16), "abc");  // each Return moved the cursor down a row
 }
 
 TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
@@ -162,8 +162,8 @@ TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
   cin() >> word;
   EXPECT_EQ(word, "abcdef");
   EXPECT_EQ(host.bells, 2);
-  EXPECT_EQ(row_text(3), std::string(74, ' ') + "abcdef");
-  EXPECT_EQ(row_text(4), "");  // nothing wrapped
+  EXPECT_EQ(screen_row(3), std::string(74, ' ') + "abcdef");
+  EXPECT_EQ(screen_row(4), "");  // nothing wrapped
 }
 
 TEST_F(LineInput, FullWidthCharacterNeedsTwoBytesOfRoom) {

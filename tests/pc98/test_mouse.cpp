@@ -3,7 +3,7 @@
 
 #include "pc98/bios.h"
 #include "pc98/machine.h"
-#include "pc98/fake_host.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class Mouse : public ::testing::Test {
     EXPECT_EQ(r.cx, x);
     EXPECT_EQ(r.dx, y);
   }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
 };
 
 TEST_F(Mouse, ResetReportsTheDriver) {

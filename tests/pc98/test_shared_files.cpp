@@ -8,17 +8,18 @@
 #include <fstream>
 #include <string>
 
-#include "headless_helpers.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include "pc98/shared_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using headless_test::read_text;
-using headless_test::ScratchDir;
+using test_support::read_file;
+using test_support::TempDir;
 
 TEST(SharedFiles, TheBuildTreeFolderComesFirstThenTheInstalledOne) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string root = dir.path();
   fs::create_directories(root + "/usr/bin");
   fs::create_directories(root + "/usr/share/koyomi");
@@ -38,15 +39,15 @@ struct Result {
   std::string err;
 };
 
-Result run(const ScratchDir& work, const std::string& program) {
+Result run(const TempDir& work, const std::string& program) {
   std::string cmd = "cd '" + work.path() + "' && '" + program + "' --headless --script empty.txt </dev/null >/dev/null 2>'" +
                     (work / "err") + "'";
   int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(work / "err")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(work / "err")};
 }
 
 TEST(SharedFiles, AnInstalledProgramFindsItsTablesOrSaysTheyAreMissing) {
-  ScratchDir prefix, work;
+  TempDir prefix, work;
   std::ofstream(work / "empty.txt") << "";
   fs::create_directories(prefix / "bin");
   const std::string program = prefix / "bin/koyomi";

@@ -7,7 +7,7 @@
 #include "pc98/bios.h"
 #include "pc98/console.h"
 #include "pc98/machine.h"
-#include "pc98/fake_host.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 class Speaker : public ::testing::Test {
  protected:
   void SetUp() override { boot(&host); }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
 };
 
 TEST_F(Speaker, EachToneIsTracedWithItsLengthWhenItEnds) {

@@ -15,8 +15,8 @@ namespace {
 using pc98::con;
 using pc98::sj;
 using text_helpers::at;
-using text_helpers::row_text;
-using Screen = text_helpers::TextScreenTest;
+using text_helpers::screen_row;
+using Screen = test_support::Machine;
 
 int lines_of(const std::string& dump) {
   int n = 0;
@@ -43,7 +43,7 @@ TEST_F(Screen, ModeSwitchClearsAndResetsWindowCursorAndColour) {
   con() << "\x1b[31mabc";
   pc98::window(10, 5, 20, 8);
   pc98::textmode(0);
-  EXPECT_EQ(row_text(1), "");
+  EXPECT_EQ(screen_row(1), "");
   EXPECT_EQ(pc98::wherex(), 1);
   EXPECT_EQ(pc98::wherey(), 1);
   con() << "x";
@@ -93,10 +93,10 @@ TEST_F(Screen, ClrscrClearsOnlyTheWindow) {
   }
   pc98::window(47, 5, 74, 9);
   pc98::clrscr();
-  EXPECT_EQ(row_text(4), std::string(80, '#'));
-  EXPECT_EQ(row_text(5), std::string(46, '#') + std::string(28, ' ') + std::string(6, '#'));
-  EXPECT_EQ(row_text(9), row_text(5));
-  EXPECT_EQ(row_text(10), std::string(80, '#'));
+  EXPECT_EQ(screen_row(4), std::string(80, '#'));
+  EXPECT_EQ(screen_row(5), std::string(46, '#') + std::string(28, ' ') + std::string(6, '#'));
+  EXPECT_EQ(screen_row(9), screen_row(5));
+  EXPECT_EQ(screen_row(10), std::string(80, '#'));
   EXPECT_EQ(pc98::wherex(), 1);
   EXPECT_EQ(pc98::wherey(), 1);
 }
@@ -111,9 +111,9 @@ TEST_F(Screen, TextWrapsAtTheWindowsRightEdge) {
   pc98::clrscr();
   con() << sj("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ");  // 30 full-width
   pc98::window(1, 1, 80, 20);
-  EXPECT_EQ(row_text(5), "left" + std::string(42, ' ') + "あいうえおかきくけこさしすせ" + "right");
-  EXPECT_EQ(row_text(6), std::string(46, ' ') + "そたちつてとなにぬねのはひふ");
-  EXPECT_EQ(row_text(7), std::string(46, ' ') + "へほ");
+  EXPECT_EQ(screen_row(5), "left" + std::string(42, ' ') + "あいうえおかきくけこさしすせ" + "right");
+  EXPECT_EQ(screen_row(6), std::string(46, ' ') + "そたちつてとなにぬねのはひふ");
+  EXPECT_EQ(screen_row(7), std::string(46, ' ') + "へほ");
 }
 
 TEST_F(Screen, FullWidthCharacterThatWouldNotFitWrapsFirst) {
@@ -123,8 +123,8 @@ TEST_F(Screen, FullWidthCharacterThatWouldNotFitWrapsFirst) {
   EXPECT_EQ(at(15, 3).ch, ' ');  // left empty
   EXPECT_EQ(at(11, 4).part, pc98::text::P_LEAD);
   pc98::window(1, 1, 80, 20);
-  EXPECT_EQ(row_text(3), std::string(10, ' ') + "abあ");
-  EXPECT_EQ(row_text(4), std::string(10, ' ') + "い");
+  EXPECT_EQ(screen_row(3), std::string(10, ' ') + "abあ");
+  EXPECT_EQ(screen_row(4), std::string(10, ' ') + "い");
 }
 
 TEST_F(Screen, WritingPastTheBottomRowScrollsTheWindowOnly) {
@@ -134,13 +134,13 @@ TEST_F(Screen, WritingPastTheBottomRowScrollsTheWindowOnly) {
   con() << "below";
   pc98::window(3, 3, 8, 5);  // six columns, three rows
   con() << "111111222222333333";
-  EXPECT_EQ(row_text(3), "  111111");
+  EXPECT_EQ(screen_row(3), "  111111");
   con() << "4";
-  EXPECT_EQ(row_text(2), "above");
-  EXPECT_EQ(row_text(3), "  222222");
-  EXPECT_EQ(row_text(4), "  333333");
-  EXPECT_EQ(row_text(5), "  4");
-  EXPECT_EQ(row_text(6), "below");
+  EXPECT_EQ(screen_row(2), "above");
+  EXPECT_EQ(screen_row(3), "  222222");
+  EXPECT_EQ(screen_row(4), "  333333");
+  EXPECT_EQ(screen_row(5), "  4");
+  EXPECT_EQ(screen_row(6), "below");
 }
 
 TEST_F(Screen, ScrollingAWindowThatCutsFullWidthCharactersLeavesNoHalves) {
@@ -162,8 +162,8 @@ TEST_F(Screen, ScrollingAWindowThatCutsFullWidthCharactersLeavesNoHalves) {
       }
     }
   pc98::window(1, 1, 80, 20);
-  EXPECT_EQ(row_text(1), "一 二三");  // the halves cut at columns 3 and 8 are blanked
-  EXPECT_EQ(row_text(3), "一");
+  EXPECT_EQ(screen_row(1), "一 二三");  // the halves cut at columns 3 and 8 are blanked
+  EXPECT_EQ(screen_row(3), "一");
 }
 
 // The status line and tags reach the last columns; filling the last cell of the bottom row
@@ -173,11 +173,11 @@ TEST_F(Screen, FillingTheLastCellDoesNotScroll) {
   con() << "top";
   pc98::gotoxy(1, 20);
   con() << std::string(80, 'z');
-  EXPECT_EQ(row_text(1), "top");
-  EXPECT_EQ(row_text(20), std::string(80, 'z'));
+  EXPECT_EQ(screen_row(1), "top");
+  EXPECT_EQ(screen_row(20), std::string(80, 'z'));
   con() << "!";  // the next character wraps, and then the screen scrolls
-  EXPECT_EQ(row_text(19), std::string(80, 'z'));
-  EXPECT_EQ(row_text(20), "!");
+  EXPECT_EQ(screen_row(19), std::string(80, 'z'));
+  EXPECT_EQ(screen_row(20), "!");
 }
 
 TEST_F(Screen, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
@@ -198,7 +198,7 @@ TEST_F(Screen, OverwritingHalfAFullWidthCharacterBlanksTheOtherHalf) {
     con() << sj("あい");
     pc98::gotoxy(c.col, 1);
     con() << sj(c.write);
-    EXPECT_EQ(row_text(1), c.row) << c.name;
+    EXPECT_EQ(screen_row(1), c.row) << c.name;
     for (int x = 1; x < 80; ++x) {
       const pc98::text::Cell& cell = at(x, 1);
       if (cell.part == pc98::text::P_LEAD) {
@@ -228,8 +228,8 @@ TEST_F(Screen, ControlBytes) {
   for (const Case& c : cases) {
     pc98::textmode(1);
     con() << c.out;
-    EXPECT_EQ(row_text(1), c.row1) << c.out;
-    EXPECT_EQ(row_text(2), c.row2) << c.out;
+    EXPECT_EQ(screen_row(1), c.row1) << c.out;
+    EXPECT_EQ(screen_row(2), c.row2) << c.out;
     EXPECT_EQ(pc98::wherex(), c.x) << c.out;
     EXPECT_EQ(pc98::wherey(), c.y) << c.out;
   }
@@ -240,19 +240,19 @@ TEST_F(Screen, TextcolorAndCputs) {
   pc98::window(1, 1, 4, 3);
   pc98::cputs("abcdef");
   EXPECT_EQ(at(1, 1).attr, 2);
-  EXPECT_EQ(row_text(1), "abcd");
-  EXPECT_EQ(row_text(2), "ef");
+  EXPECT_EQ(screen_row(1), "abcd");
+  EXPECT_EQ(screen_row(2), "ef");
   EXPECT_EQ(pc98::wherex(), 3);
   EXPECT_EQ(pc98::wherey(), 2);
 }
 
 TEST_F(Screen, DumpIsUtf8WithHalfWidthKatakanaAndHidesSecretCells) {
   con() << sj("ﾒﾆｭｰへ 表示") << "\x1b[8m" << "secret" << "\x1b[m" << "!";
-  EXPECT_EQ(row_text(1), "ﾒﾆｭｰへ 表示      !");
+  EXPECT_EQ(screen_row(1), "ﾒﾆｭｰへ 表示      !");
   // a byte that is no character does not cut the rest of the row
   pc98::gotoxy(1, 2);
   con() << "a\xFD" << "b";
-  EXPECT_EQ(row_text(2), "a?b");
+  EXPECT_EQ(screen_row(2), "a?b");
 }
 
 // The presents the fake host sees tell whether a change was marked.

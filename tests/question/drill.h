@@ -65,16 +65,7 @@ struct Shot {
     return line.size() > 45 ? line[45] : ' ';
   }
   // Text row r (from 1), trailing blanks dropped.
-  std::string row(int r) const {
-    size_t start = 0;
-    for (int i = 1; i < r; ++i) {
-      start = text.find('\n', start);
-      if (start == std::string::npos) return "";
-      ++start;
-    }
-    size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
+  std::string row(int r) const { return test_support::line_of(text, r); }
 };
 
 // The pointer cell's inside (the glyphs of the marks and the fill) of row i.

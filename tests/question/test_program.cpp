@@ -8,12 +8,14 @@
 
 #include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
-#include "pc98/headless_helpers.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
+#include "support/files.h"
 
 namespace {
 
-using headless_test::Png;
-using headless_test::ScratchDir;
+using test_support::Png;
+using test_support::TempDir;
 
 constexpr int kClock = 1000000000;
 
@@ -55,7 +57,7 @@ std::string counts(const std::vector<std::string>& first, int n = 257) {
 }
 
 TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
-  ScratchDir dir;
+  TempDir dir;
   auto put = [&](const std::string& name, const std::string& bytes) { kt::write_file(dir / name, bytes); };
   put("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
   put("recabc.rec", record_header());
@@ -70,10 +72,10 @@ TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
                     std::to_string(kClock) + " </dev/null >out.txt 2>err.txt";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << headless_test::read_text(dir / "err.txt");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << test_support::read_file(dir / "err.txt");
 
-  Png wrong = headless_test::read_png(dir / "wrong.png"), redo = headless_test::read_png(dir / "redo.png"),
-      cont = headless_test::read_png(dir / "continue.png");
+  Png wrong = test_support::read_png(dir / "wrong.png"), redo = test_support::read_png(dir / "redo.png"),
+      cont = test_support::read_png(dir / "continue.png");
   ASSERT_TRUE(wrong.ok && redo.ok && cont.ok);
   const auto ink4 = level(12, 12, 14), red = level(13, 5, 4), dark = level(2, 3, 3), yellow = level(13, 12, 1);
   // The X: dark ink on the red pointer cell of row 0; the right year shown to be copied.
@@ -89,7 +91,7 @@ TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
   EXPECT_EQ(strip(cont), (std::set<std::array<uint8_t, 3>>{level(5, 5, 5), ink4}));
   EXPECT_TRUE(has(cont, 12, 99, 21, 114, red)) << "the O after the second pass";
 
-  const std::string trace = headless_test::read_text(dir / "trace.txt");
+  const std::string trace = test_support::read_file(dir / "trace.txt");
   EXPECT_NE(trace.find("text 1 29 99 4 0 \"1000\"\n"), std::string::npos);
   EXPECT_NE(trace.find("text 1 20 62 4 0 \" 間違えました。入れ直して下さい。      \"\n"), std::string::npos);
   EXPECT_EQ(trace.find("tone "), std::string::npos) << "sound off";
@@ -101,7 +103,7 @@ TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
 class Quit : public ::testing::Test {
  protected:
   void SetUp() override { pc98::boot(&host); }
-  testing_host::FakeHost host;
+  test_support::FakeHost host;
   kt::TempDir dir;
 };
 

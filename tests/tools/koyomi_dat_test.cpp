@@ -14,23 +14,16 @@
 #include <vector>
 
 #include "pc98/sjis.h"
-#include "temp_dir.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using test_support::crlf;
+using test_support::read_file;
+using test_support::write_file;
 
 std::string sj(const char* utf8) { return pc98::to_sjis(utf8); }
 
@@ -61,7 +54,7 @@ class Tool : public ::testing::Test {
       int status = 0;
       if (pids[i] > 0 && waitpid(pids[i], &status, 0) == pids[i] && WIFEXITED(status))
         results[i].code = WEXITSTATUS(status);
-      results[i].out = read(path("out" + std::to_string(i)));
+      results[i].out = read_file(path("out" + std::to_string(i)));
     }
     return results;
   }
@@ -69,7 +62,7 @@ class Tool : public ::testing::Test {
   Result run(const std::string& args) const { return run_all({args})[0]; }
 
   Result check(const std::string& bytes) const {
-    write(path("t.dat"), bytes);
+    write_file(path("t.dat"), bytes);
     return run("check '" + path("t.dat").string() + "'");
   }
 
@@ -104,12 +97,6 @@ void with_ids(std::vector<std::string>& l) {
   for (int i = 0; i < 257; ++i) l[item_line(i, 0) - 1] += " id=" + std::to_string(i + 1);
 }
 
-std::string join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
-
 // Fault lines of a check run: "FILE:LINE: message", notes left out.
 std::vector<std::string> faults(const Result& r, const std::string& file) {
   std::vector<std::string> out;
@@ -124,7 +111,7 @@ std::vector<std::string> faults(const Result& r, const std::string& file) {
 }
 
 TEST_F(Tool, ValidFixturePasses) {
-  Result r = check(join(valid_lines()));
+  Result r = check(crlf(valid_lines()));
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(faults(r, path("t.dat").string()).empty()) << r.out;
   EXPECT_NE(r.out.find("257 items, 10 eras, 3 levels"), std::string::npos) << r.out;
@@ -263,7 +250,7 @@ TEST_F(Tool, EachBrokenFileGivesItsOwnFault) {
     std::string name = "t";
     name += std::to_string(i);
     name += ".dat";
-    write(path(name), join(lines));
+    write_file(path(name), crlf(lines));
     args.push_back("check '" + path(name).string() + "'");
   }
   std::vector<Result> results = run_all(args);
@@ -322,7 +309,7 @@ TEST_F(Tool, AnswersGivenAwayAreNoted) {
   for (size_t i = 0; i < std::size(kGiveAways); ++i) {
     std::vector<std::string> lines = valid_lines();
     kGiveAways[i].mutate(lines);
-    write(path("g" + std::to_string(i) + ".dat"), join(lines));
+    write_file(path("g" + std::to_string(i) + ".dat"), crlf(lines));
     args.push_back("check '" + path("g" + std::to_string(i) + ".dat").string() + "'");
   }
   std::vector<Result> results = run_all(args);
@@ -343,7 +330,7 @@ TEST_F(Tool, AnswersGivenAwayAreNoted) {
 
 TEST_F(Tool, LineEndsMustBeCrLf) {
   const std::string file = path("t.dat").string();
-  std::string lf = join(valid_lines());
+  std::string lf = crlf(valid_lines());
   size_t pos = 0;
   for (int i = 0; i < 29; ++i) pos = lf.find("\r\n", pos) + 2;
   lf.erase(lf.find("\r\n", pos), 1);  // line 30 ends in LF alone
@@ -351,7 +338,7 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
   EXPECT_NE(r.out.find(file + ":30: line ends in LF without CR"), std::string::npos) << r.out;
 
-  std::string open_end = join(valid_lines());
+  std::string open_end = crlf(valid_lines());
   open_end.resize(open_end.size() - 2);
   r = check(open_end);
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
@@ -364,7 +351,7 @@ TEST_F(Tool, CommentsWhereTheProgramIgnoresTextPass) {
   l[12] += " " + sj("注記");                   // after the last era name
   l[16] += " " + sj("注記");                   // after the last level name
   l[item_line(4, 0) - 1] += " " + sj("メモ");  // after era and level
-  Result r = check(join(l));
+  Result r = check(crlf(l));
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -377,7 +364,7 @@ TEST_F(Tool, HeaderMayCarryTheListsOnOneLine) {
   header.push_back("3 " + l[14] + " " + l[15] + " " + l[16]);
   l.erase(l.begin(), l.begin() + 17);
   l.insert(l.begin(), header.begin(), header.end());
-  Result r = check(join(l));
+  Result r = check(crlf(l));
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
@@ -395,25 +382,25 @@ TEST_F(Tool, DumpThenBuildGivesTheFileBack) {
   l.insert(l.begin(), header.begin(), header.end());
   l[item_line(4, 0) - 1] += " " + sj("メモ");
   l[item_line(5, 1) - 1] = "105 \"" + sj("引用") + "\"";
-  const std::string original = join(l);
-  write(path("a.dat"), original);
+  const std::string original = crlf(l);
+  write_file(path("a.dat"), original);
 
   Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
   ASSERT_EQ(d.code, 0) << d.out;
   EXPECT_EQ(d.out, "");  // nothing lost
   Result b = run("build '" + path("a.tsv").string() + "' '" + path("b.dat").string() + "'");
   ASSERT_EQ(b.code, 0) << b.out;
-  EXPECT_TRUE(read(path("b.dat")) == original);
+  EXPECT_TRUE(read_file(path("b.dat")) == original);
 
   // The same through stdout.
   Result s = run("dump '" + path("a.dat").string() + "'");
-  EXPECT_TRUE(s.out == read(path("a.tsv")));
+  EXPECT_TRUE(s.out == read_file(path("a.tsv")));
 }
 
 TEST_F(Tool, DumpSaysWhatTheSourceDoesNotKeep) {
   std::vector<std::string> l = valid_lines();
   l[item_line(2, 3) - 1] = "W2a  W2b W2c W2d";  // two spaces: legal, but built back with one
-  write(path("a.dat"), join(l));
+  write_file(path("a.dat"), crlf(l));
   Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
   EXPECT_EQ(d.code, 0);
   EXPECT_NE(d.out.find(path("a.dat").string() + ":" + std::to_string(item_line(2, 3)) +
@@ -426,21 +413,21 @@ TEST_F(Tool, IdsGoThroughDumpAndBuild) {
   std::vector<std::string> l = valid_lines();
   with_ids(l);
   l[item_line(4, 0) - 1] += " " + sj("メモ");
-  const std::string original = join(l);
-  write(path("a.dat"), original);
+  const std::string original = crlf(l);
+  write_file(path("a.dat"), original);
   EXPECT_EQ(run("check '" + path("a.dat").string() + "'").code, 0);
 
   Result d = run("dump '" + path("a.dat").string() + "' '" + path("a.tsv").string() + "'");
   ASSERT_EQ(d.code, 0) << d.out;
   EXPECT_EQ(d.out, "");
-  const std::string tsv = read(path("a.tsv"));
+  const std::string tsv = read_file(path("a.tsv"));
   EXPECT_EQ(tsv.rfind("id\tera\tlevel\t", 0), 0u) << tsv.substr(0, 200);
   EXPECT_NE(tsv.find("\n\t#title\t"), std::string::npos);
   EXPECT_NE(tsv.find("\n5\t時代0\t最重要\t104\t"), std::string::npos);
   EXPECT_NE(tsv.find("\tW4d\tメモ\n"), std::string::npos);
   Result b = run("build '" + path("a.tsv").string() + "' '" + path("b.dat").string() + "'");
   ASSERT_EQ(b.code, 0) << b.out;
-  EXPECT_TRUE(read(path("b.dat")) == original);
+  EXPECT_TRUE(read_file(path("b.dat")) == original);
 }
 
 // A small source: three eras, three levels, and the rows that a case changes; with_id puts an
@@ -490,20 +477,20 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write(path("s.tsv"), small_tsv(c.row, c.with_id));
-    write(path("s.dat"), "old");
+    write_file(path("s.tsv"), small_tsv(c.row, c.with_id));
+    write_file(path("s.dat"), "old");
     Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find(path("s.tsv").string() + ":" + std::to_string(c.at_row) + ": "),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-    EXPECT_EQ(read(path("s.dat")), "old");
+    EXPECT_EQ(read_file(path("s.dat")), "old");
   }
 }
 
 TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {
-  write(path("s.tsv"), "#title\tT\n");
+  write_file(path("s.tsv"), "#title\tT\n");
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find(":1: the first row must name the columns"), std::string::npos) << r.out;
@@ -526,10 +513,10 @@ TEST_F(Tool, BuildReadsWhatASpreadsheetWrites) {
            std::to_string(100 + i) + "\t出来事" + n + "\t問" + n + "の答えは何か。\tA" + n + "\tW" +
            n + "a\tW" + n + "b\tW" + n + "c\tW" + n + "d\r\n";
   }
-  write(path("s.tsv"), tsv);
+  write_file(path("s.tsv"), tsv);
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(read(path("s.dat")) == join(l));
+  EXPECT_TRUE(read_file(path("s.dat")) == crlf(l));
 }
 
 // The shipped chronology.
@@ -550,15 +537,15 @@ TEST_F(Tool, ShippedChronologyPasses) {
 }
 
 TEST_F(Tool, BuiltChronologyEqualsTheCommittedOne) {
-  const std::string committed = read(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+  const std::string committed = read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
   ASSERT_FALSE(committed.empty());
-  EXPECT_TRUE(read(std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat") == committed);
+  EXPECT_TRUE(read_file(std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat") == committed);
 }
 
 TEST_F(Tool, ShippedChronologyDumpsToItsSource) {
   Result d = run("dump '" + std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat'");
   EXPECT_EQ(d.code, 0);
-  EXPECT_TRUE(d.out == read(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.tsv"))
+  EXPECT_TRUE(d.out == read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.tsv"))
       << d.out.substr(0, 2000);
 }
 

@@ -45,9 +45,9 @@ TEST_F(Keys, NoWaitKeyTakesAWaitingKeyOnceWithCtrlBreakOn) {
 
 TEST_F(Keys, ReadersRestoreCtrlBreakWhenTheWaitIsLeftByAnException) {
   pc98::ctrl_break(3);
-  EXPECT_THROW(Key().get(), testing_host::FakeHost::Starved);
+  EXPECT_THROW(Key().get(), test_support::FakeHost::Starved);
   EXPECT_EQ(pc98::ctrl_break(3), 3);
-  EXPECT_THROW(NoWaitKey().get(), testing_host::FakeHost::Starved);
+  EXPECT_THROW(NoWaitKey().get(), test_support::FakeHost::Starved);
   EXPECT_EQ(pc98::ctrl_break(3), 3);
 }
 

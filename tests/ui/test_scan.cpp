@@ -36,7 +36,7 @@ class Scanning : public UiTest {
   void feed_steps() {
     host.feed = [this, idle = 0]() mutable {
       if (steps.empty()) {
-        if (++idle > 2) throw testing_host::FakeHost::Starved{};
+        if (++idle > 2) throw test_support::FakeHost::Starved{};
         return;
       }
       steps.front()();
@@ -154,12 +154,12 @@ TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
     pc98::input().key(K_ESC, 0);
     Scan s;
     s.set(67, 2, 0, 2, 0, 20, 8, type);
-    EXPECT_THROW(s.kscan(0), testing_host::FakeHost::Starved) << type;
+    EXPECT_THROW(s.kscan(0), test_support::FakeHost::Starved) << type;
   }
   pc98::input().key(K_RETURN, 0);
   FScan f;
   f.set(8, 6, 0, 1, 0, 20, 4, 0);
-  EXPECT_THROW(f.kscan(0), testing_host::FakeHost::Starved);
+  EXPECT_THROW(f.kscan(0), test_support::FakeHost::Starved);
 }
 
 struct PadCase {

@@ -48,6 +48,22 @@ TEST_P(BoxFill, EdgesAndInside) {
 
 INSTANTIATE_TEST_SUITE_P(FillZeroKeepsThePicture, BoxFill, ::testing::Values(0, 9));
 
+TEST_F(Shapes, BoxHasExactEdges) {
+  KGIbit().box(2, 2, 6, 4, 5, 7, 1);
+  std::vector<std::string> want = {
+      "...........",
+      "...........",
+      "..77777711.",
+      "..77777711.",
+      "..77555511.",
+      "..77555511.",
+      "..11111111.",
+      "..1111111..",
+      "...........",
+  };
+  EXPECT_EQ(test_support::art(0, 0, 10, 8), want);
+}
+
 TEST_F(Shapes, BoxWithLightEqualToDarkIsAFrameOffsetRightAndBelow) {
   paint_page(PICTURE);
   KGIbit().box(100, 100, 50, 30, 0, 5, 5);

@@ -1,35 +1,18 @@
-// A booted machine with graphics open and the 20-row text screen, for the toolkit's tests.
+// The booted machine for the toolkit's tests, and what they draw and write with.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pc98/bgi.h"
 #include "pc98/console.h"
-#include "pc98/fake_host.h"
-#include "pc98/machine.h"
-#include "pc98/video.h"
+#include "support/machine.h"
 
-class UiTest : public ::testing::Test {
+class UiTest : public test_support::Machine {
  protected:
-  testing_host::FakeHost host;
-
-  void SetUp() override {
-    pc98::boot(&host);
-    int driver = pc98::DETECT, mode = 0;
-    pc98::initgraph(&driver, &mode, "");
-    ASSERT_EQ(pc98::graphresult(), pc98::grOk);
-    pc98::textmode(1);
-  }
-  void TearDown() override { pc98::closegraph(); }
-
-  static int pixel(int x, int y, int page = 0) {
-    return pc98::video::page_pixels(page)[y * pc98::SCREEN_W + x];
-  }
+  static int pixel(int x, int y, int page = 0) { return test_support::pixel(x, y, page); }
 
   // Paints the whole active page in one colour, as the picture under a shape.
   static void paint_page(int colour) {
@@ -38,13 +21,7 @@ class UiTest : public ::testing::Test {
   }
 
   // Text row r (from 1) as UTF-8, trailing blanks dropped.
-  static std::string row(int r) {
-    std::istringstream lines(pc98::screen_text());
-    std::string line;
-    for (int i = 1; i <= r && std::getline(lines, line); ++i) {
-    }
-    return line;
-  }
+  static std::string row(int r) { return test_support::screen_row(r); }
 
   // n marker cells from column col of row r, in the normal colour.
   static void mark_row(int col, int r, int n, char c = '#') {

@@ -12,6 +12,7 @@
 #include "app/koyomi_main.h"
 #include "pc98/cp932.h"
 #include "pc98/font.h"
+#include "pc98/fs.h"
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sdl/sdl_host.h"
@@ -153,19 +154,6 @@ void install_signal_handlers() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);  // a directory opens but cannot be read
-  int saved = errno;
-  std::fclose(f);
-  errno = saved;
-  return ok;
-}
-
 int run_program() {
   try {
     return koyomi_main();
@@ -177,7 +165,7 @@ int run_program() {
 
 int run_headless(const Args& args) {
   std::string text;
-  if (!read_file(args.script, text)) {
+  if (!pc98::fs::read_file(args.script, text)) {
     std::fprintf(stderr, "koyomi: cannot read the script %s: %s\n", args.script.c_str(),
                  std::strerror(errno));
     return 2;

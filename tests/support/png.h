@@ -1,21 +1,14 @@
-// Shared pieces of the headless host tests: a scratch folder and PNG reading.
+// PNG files read back, to check the snapshots the headless host writes.
 #pragma once
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
-
-namespace headless_test {
-
-using ScratchDir = test_support::TempDir;
+namespace test_support {
 
 struct Png {
   bool ok = false;
@@ -53,20 +46,4 @@ inline Png read_png(const std::string& path) {
   return out;
 }
 
-inline std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Row of a text dump (1-based), or a marker when there is none.
-inline std::string line_of(const std::string& text, int row) {
-  std::istringstream in(text);
-  std::string line;
-  for (int r = 1; std::getline(in, line); ++r)
-    if (r == row) return line;
-  return "<no row " + std::to_string(row) + ">";
-}
-
-}  // namespace headless_test
+}  // namespace test_support

@@ -10,7 +10,7 @@
 #include "pc98/host.h"
 #include "pc98/machine.h"
 
-namespace testing_host {
+namespace test_support {
 
 class FakeHost : public pc98::Host {
  public:
@@ -57,4 +57,4 @@ class FakeHost : public pc98::Host {
   void trace(const std::string& line) override { traced.push_back(line); }
 };
 
-}  // namespace testing_host
+}  // namespace test_support
