@@ -62,15 +62,14 @@ void setting(const SettingBox& b, const char* const (&labels)[N], int current) {
   if (current >= 0 && current < static_cast<int>(N)) g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
 }
 
+constexpr Palette kMenuPalette{{
+    {5, 5, 5}, {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9}, {10, 8, 10}, {12, 8, 7},
+    {6, 6, 8}, {1, 3, 7},  {13, 9, 5}, {10, 3, 2}, {13, 5, 4},   {2, 3, 3}, {10, 5, 4},  {5, 5, 6},
+}};
+
 }  // namespace
 
-void NenpyouMenu::menu_pal() {
-  static constexpr Palette kMenu{{
-      {5, 5, 5},   {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9}, {10, 8, 10}, {12, 8, 7},
-      {6, 6, 8},   {1, 3, 7},  {13, 9, 5}, {10, 3, 2}, {13, 5, 4},   {2, 3, 3}, {10, 5, 4},  {5, 5, 6},
-  }};
-  KGI().gpal(kMenu);
-}
+void NenpyouMenu::menu_pal() { KGI().gpal(kMenuPalette); }
 
 void NenpyouMenu::draw() {
   pc98::clrscr();

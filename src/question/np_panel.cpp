@@ -63,15 +63,14 @@ void prompt(int y, int h, const char* ask, const char* hint) {
   say(364, y + 35, 4, hint);
 }
 
+constexpr Palette kQuestionPalette{{
+    {5, 5, 5}, {0, 0, 1}, {1, 3, 2},   {0, 6, 3}, {12, 12, 14}, {4, 5, 9}, {7, 7, 10}, {8, 6, 6},
+    {6, 6, 8}, {1, 2, 6}, {13, 12, 1}, {5, 3, 0}, {13, 5, 4},   {2, 3, 3}, {10, 5, 4}, {0, 0, 5},
+}};
+
 }  // namespace
 
-void NenpyouPanel::p_qpal() {
-  static constexpr Palette kQuestion{{
-      {5, 5, 5},   {0, 0, 1}, {1, 3, 2}, {0, 6, 3},  {12, 12, 14}, {4, 5, 9}, {7, 7, 10}, {8, 6, 6},
-      {6, 6, 8},   {1, 2, 6}, {13, 12, 1}, {5, 3, 0}, {13, 5, 4},  {2, 3, 3}, {10, 5, 4}, {0, 0, 5},
-  }};
-  KGI().gpal(kQuestion);
-}
+void NenpyouPanel::p_qpal() { KGI().gpal(kQuestionPalette); }
 
 void NenpyouPanel::p_draw(int form) {
   switch (form) {
