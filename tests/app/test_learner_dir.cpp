@@ -176,4 +176,32 @@ TEST_F(LearnerDir, AnUpdateCutShortIsUndoneAndDoneAgain) {
   }
 }
 
+TEST(DefaultLearnerDir, KoyomiHomeThenTheDataHomeThenTheHomeDirectory) {
+  struct Case {
+    const char *koyomi_home, *xdg_data_home, *home, *dir;
+  } cases[] = {
+      {"/k", "/x", "/h", "/k"},
+      {nullptr, "/x", "/h", "/x/koyomi"},
+      {"", "relative", "/h", "/h/.local/share/koyomi"},
+      {nullptr, nullptr, nullptr, ""},
+  };
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "HOME"})
+    if (const char* v = std::getenv(name)) saved[name] = v;
+  auto set = [](const char* name, const char* value) {
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    set("KOYOMI_HOME", c.koyomi_home);
+    set("XDG_DATA_HOME", c.xdg_data_home);
+    set("HOME", c.home);
+    EXPECT_EQ(learner_dir::default_dir(), c.dir);
+  }
+  for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "HOME"})
+    set(name, saved.count(name) ? saved[name].c_str() : nullptr);
+}
+
 }  // namespace
