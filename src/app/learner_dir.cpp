@@ -12,6 +12,7 @@
 #include "data/np_rec.h"
 #include "pc98/bios.h"
 #include "pc98/fs.h"
+#include "pc98/shared_files.h"
 #include "pc98/sjis.h"
 
 namespace learner_dir {
@@ -196,6 +197,15 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   }
   changes.push_back({kDataFile, std::move(current), std::move(shipped)});
   return apply(changes, now, message);
+}
+
+bool prepare(const std::string& dir, std::string& message) {
+  if (dir.empty()) {
+    message = "no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)";
+    return false;
+  }
+  return enter(dir, message) &&
+         update(pc98::shared_files::path(kDataFile), editions::shipped(), pc98::time_seconds(), message);
 }
 
 }  // namespace learner_dir

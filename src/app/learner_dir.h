@@ -34,4 +34,8 @@ bool enter(const std::string& dir, std::string& error);
 bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known,
             long now, std::string& message);
 
+// The setup step before the program starts in the learner directory dir: enter, then update
+// with the chronology shipped beside the program and the machine's clock.
+bool prepare(const std::string& dir, std::string& message);
+
 }  // namespace learner_dir

@@ -1,7 +1,11 @@
 #include "app/np_main.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/i_menu.h"
 #include "app/koyomi_main.h"
+#include "app/learner_dir.h"
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
@@ -21,7 +25,14 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 
 // ---- start-up and shutdown
 
-int koyomi_main() {
+int koyomi_main(const KoyomiStart& start) {
+  if (!start.learner_dir.empty() || start.default_dir) {
+    std::string message;
+    bool ready = learner_dir::prepare(start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir,
+                                      message);
+    if (!message.empty()) std::fprintf(stderr, "koyomi: %s\n", message.c_str());
+    if (!ready) return EXIT_LEARNER_DIR;
+  }
   MenuMes mes;
   int driver_result = pc98::registerfarbgidriver(pc98::pc98_driver);
   pc98::registerbgifont(pc98::script_font);

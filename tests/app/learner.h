@@ -189,6 +189,8 @@ class Session {
   }
 
   int code = -1;
+  // Variables set for the program.
+  std::vector<std::pair<std::string, std::string>> env;
 
  private:
   int spawn(const std::vector<std::string>& args, bool no_display, const char* input) {
@@ -218,6 +220,9 @@ class Session {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
       }
+      // A window run keeps its learner directory here, never in the real home.
+      setenv("KOYOMI_HOME", path("home").c_str(), 1);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/koyomi_main.h"
 #include "app/learner_dir.h"
 #include "data/koyomi_test.h"
+#include "learner.h"
 #include "pc98/fs.h"
 
 namespace {
@@ -202,6 +204,140 @@ TEST(DefaultLearnerDir, KoyomiHomeThenTheDataHomeThenTheHomeDirectory) {
   }
   for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "HOME"})
     set(name, saved.count(name) ? saved[name].c_str() : nullptr);
+}
+
+// ---- the program started in a learner directory
+
+const std::string kFirstEdition = read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/jnenpyo-1.dat");
+// A new record, the menu, 終了 and the farewell's key.
+const std::string kCreate = "text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap menu\nkey ESC\nkey RETURN\n";
+// The stop row of the record menu with one record listed, and the farewell's key.
+const std::string kStop = "key DOWN DOWN RETURN\nkey RETURN\n";
+const std::vector<std::string> kInLearner = {"--dir", "learner"};
+
+// The year and event of each item of a data file.
+std::vector<std::string> items_of(const std::string& data) {
+  std::vector<std::string> lines, out;
+  std::istringstream in(data);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  for (size_t i = HEADER_LINES + 1; i < lines.size(); i += ITEM_LINES) out.push_back(lines[i]);
+  return out;
+}
+
+// A learner directory with the chronology data and the record abc on it, with counts on every
+// item that differ from format to format.
+void learner_on(learner::Session& s, const std::string& data) {
+  stdfs::create_directory(s.path("learner"));
+  s.write("learner/jnenpyo.dat", data);
+  s.write("learner/recabc.rec", header("abc", "jnenpyo.dat"));
+  for (int f = 0; f < 3; ++f) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < ITEM_COUNT; ++i)
+      lines.push_back(std::to_string((i + f) % 7 + 1) + " " + std::to_string((i + f) % 3));
+    s.write(std::string("learner/") + "abc"[f] + "rabc.rec", crlf(lines));
+  }
+}
+
+const char* const kResults[] = {"learner/arabc.rec", "learner/brabc.rec", "learner/crabc.rec"};
+
+TEST(StartedInALearnerDir, TheDirectoryIsMadeAndHoldsTheLearnersFiles) {
+  learner::Session s(false);
+  ASSERT_EQ(s.run(kCreate, kInLearner), 0) << s.err();
+  EXPECT_TRUE(s.read("learner/jnenpyo.dat") == read_file(learner::shipped_data()));
+  for (const char* name : {"recabc.rec", "arabc.rec", "jnp.sys"}) {
+    EXPECT_TRUE(s.exists(std::string("learner/") + name)) << name;
+    EXPECT_FALSE(s.exists(name)) << name;
+  }
+  EXPECT_TRUE(s.exists("snaps/menu.png")) << "the snapshots go where the run was started";
+}
+
+TEST(StartedInALearnerDir, AChronologyOfItsOwnIsLeftAlone) {
+  learner::Session s(false);
+  std::string own = kFirstEdition;
+  own.replace(0, own.find("\r\n"), "my own chronology");
+  learner_on(s, own);
+  std::vector<std::string> counts;
+  for (const char* f : kResults) counts.push_back(s.read(f));
+  ASSERT_EQ(s.run(kStop, kInLearner), 0) << s.err();
+  EXPECT_TRUE(s.read("learner/jnenpyo.dat") == own);
+  for (size_t f = 0; f < 3; ++f) EXPECT_EQ(s.read(kResults[f]), counts[f]) << kResults[f];
+  EXPECT_FALSE(s.exists("learner/backup"));
+}
+
+TEST(StartedInALearnerDir, ADirectoryThatCannotBeMadeStopsTheStartWithAMessage) {
+  learner::Session s(false);
+  s.write("file", "kept");
+  EXPECT_EQ(s.run(kCreate, {"--dir", "file/learner"}), EXIT_LEARNER_DIR);
+  EXPECT_NE(s.err().find("koyomi: the learner directory file/learner cannot be used"), std::string::npos) << s.err();
+  EXPECT_EQ(s.read("file"), "kept");
+}
+
+TEST(StartedInALearnerDir, TheWindowRunsInTheLearnersOwnDirectory) {
+  learner::Session s(false);
+  EXPECT_EQ(s.run_without_display(nullptr), 1);  // no display, but the directory is ready
+  EXPECT_TRUE(s.read("home/jnenpyo.dat") == read_file(learner::shipped_data()));
+  EXPECT_FALSE(s.exists("jnenpyo.dat"));
+}
+
+class FirstEditionLearner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (read_file(learner::shipped_data()) == kFirstEdition) GTEST_SKIP() << "the shipped chronology is the first edition";
+    learner_on(s, kFirstEdition);
+    for (const char* f : kResults) old_counts.push_back(s.read(f));
+  }
+  learner::Session s{false};
+  std::vector<std::string> old_counts;
+};
+
+TEST_F(FirstEditionLearner, MovesToTheShippedEditionWithEveryCountOnItsItem) {
+  ASSERT_EQ(s.run(kStop, kInLearner), 0) << s.err();
+  const std::string shipped = read_file(learner::shipped_data());
+  ASSERT_TRUE(s.read("learner/jnenpyo.dat") == shipped);
+
+  // An item of both editions, known by its year and event, keeps its counts; an item new to
+  // this edition (an id past the first edition's 257) starts at 0 0.
+  const std::vector<std::string> before = items_of(kFirstEdition), after = items_of(shipped);
+  const std::vector<int> ids = editions::item_ids(shipped);
+  int kept = 0, fresh = 0;
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  };
+  for (size_t f = 0; f < 3; ++f) {
+    SCOPED_TRACE(kResults[f]);
+    const std::vector<std::string> was = lines(old_counts[f]), now = lines(s.read(kResults[f]));
+    ASSERT_EQ(now.size(), after.size());
+    for (size_t p = 0; p < after.size(); ++p) {
+      auto q = std::find(before.begin(), before.end(), after[p]);
+      if (q != before.end()) {
+        EXPECT_EQ(now[p], was[static_cast<size_t>(q - before.begin())]) << after[p];
+        kept += f == 0;
+      } else if (ids[p] > ITEM_COUNT) {
+        EXPECT_EQ(now[p], "0 0\r") << after[p];
+        fresh += f == 0;
+      }
+    }
+  }
+  EXPECT_GT(kept, 200);
+  EXPECT_GT(fresh, 0);
+
+  std::vector<std::string> backups;
+  for (const auto& e : stdfs::directory_iterator(s.path("learner/backup"))) backups.push_back(e.path().string());
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(read_file(backups[0] + "/jnenpyo.dat") == kFirstEdition);
+  for (size_t f = 0; f < 3; ++f)
+    EXPECT_EQ(read_file(backups[0] + "/" + std::string(kResults[f]).substr(8)), old_counts[f]);
+}
+
+TEST_F(FirstEditionLearner, ADirectoryThatCannotBeWrittenLosesNothing) {
+  s.write("learner/backup", "a file where the backup folder would go");
+  EXPECT_EQ(s.run(kStop, kInLearner), EXIT_LEARNER_DIR);
+  EXPECT_NE(s.err().find("nothing was changed"), std::string::npos) << s.err();
+  EXPECT_TRUE(s.read("learner/jnenpyo.dat") == kFirstEdition);
+  for (size_t f = 0; f < 3; ++f) EXPECT_EQ(s.read(kResults[f]), old_counts[f]);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
   EXPECT_EQ(r.code, 0);
   for (const char* part : {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR",
                            "--trace FILE", "--clock SECONDS", "--scale N", "--keypad-digits",
-                           "--no-mouse", "--version", "HOME/CLR", "HELP", "RETURN", "ten-key"})
+                           "--no-mouse", "--version", "--dir DIR", "HOME/CLR", "HELP", "RETURN", "ten-key"})
     EXPECT_TRUE(has(r.out, part)) << part;
 }
 
@@ -72,6 +72,8 @@ TEST(Cli, BadOptionsGiveTheUsageAndCode2) {
       {"--headless --script s.txt --trace", "--trace needs a value"},
       {"--help=yes", "--help takes no value"},
       {"--version=2", "--version takes no value"},
+      {"--dir", "--dir needs a value"},
+      {"--dir=", "--dir needs a directory"},
   };
   TempDir dir;
   std::ofstream(dir / "s.txt") << "";
@@ -116,7 +118,7 @@ TEST(Cli, AScriptThatRunsDryEndsWithCode3) {
 
 TEST(Cli, WithoutADisplayGraphicsFailAndTheRunEndsWithCode1) {
   TempDir dir;
-  Result r = run(dir, "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  Result r = run(dir, "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER KOYOMI_HOME='" + (dir / "home") + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(has(r.err, "no display")) << r.err;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +25,11 @@ const char kUsage[] =
     "  --scale N          window size: 640 x 400 times N (default 2)\n"
     "  --keypad-digits    the main-row digits and minus act as the ten-key pad\n"
     "  --no-mouse         run as if no mouse were there\n"
+    "  --dir DIR          run in the learner directory DIR (records, settings, chronology):\n"
+    "                     made when missing, the shipped chronology installed or updated.\n"
+    "                     Default with a window: $KOYOMI_HOME, else $XDG_DATA_HOME/koyomi,\n"
+    "                     else ~/.local/share/koyomi; a headless run without it stays in the\n"
+    "                     current directory as it is\n"
     "  --headless         run without a window from a key script (needs --script)\n"
     "  --script FILE      the key script of a headless run\n"
     "  --snap-dir DIR     where a headless run writes its snapshots (default: .)\n"
@@ -33,7 +39,7 @@ const char kUsage[] =
     "  --version          the version of koyomi\n"
     "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
     "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
-    "program waits for input.\n";
+    "program waits for input, 4 when the learner directory cannot be made ready.\n";
 
 struct Args {
   bool help = false;
@@ -42,6 +48,7 @@ struct Args {
   std::string script;
   pc98::HeadlessHost::Options headless_options;
   pc98::SdlHost::Options sdl_options;
+  KoyomiStart start;
   bool headless_only = false;  // an option that means something only without a window
 };
 
@@ -96,6 +103,13 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
       if (!flag()) return false;
       args.sdl_options.mouse = false;
       args.headless_options.mouse = false;
+    } else if (opt == "--dir") {
+      if (!take()) return false;
+      if (value.empty()) {
+        error = "--dir needs a directory";
+        return false;
+      }
+      args.start.learner_dir = value;
     } else if (opt == "--script") {
       if (!take()) return false;
       args.script = value;
@@ -137,6 +151,13 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     error = "--script, --snap-dir, --trace and --clock need --headless";
     return false;
   }
+  // The program runs in the learner directory: the paths given here mean where they were given.
+  std::error_code ec;
+  for (std::string* p : {&args.headless_options.snap_dir, &args.headless_options.trace_path}) {
+    std::string full = p->empty() ? std::string() : std::filesystem::absolute(*p, ec).string();
+    if (!full.empty()) *p = full;
+  }
+  args.start.default_dir = !args.headless;
   return true;
 }
 
@@ -154,9 +175,9 @@ void install_signal_handlers() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
-int run_program() {
+int run_program(const KoyomiStart& start) {
   try {
-    return koyomi_main();
+    return koyomi_main(start);
   } catch (const pc98::QuitRequested&) {
     // The program ends a requested quit itself; this is the last resort.
     return 0;
@@ -182,7 +203,7 @@ int run_headless(const Args& args) {
   }
   pc98::boot(host.get());
   try {
-    return run_program();
+    return run_program(args.start);
   } catch (const pc98::HeadlessHost::ScriptEnded&) {
     std::cout.flush();
     std::fprintf(stderr, "script ended while the program waits for input\n");
@@ -220,5 +241,5 @@ int main(int argc, char** argv) {
   if (args.headless) return run_headless(args);
   pc98::SdlHost host(args.sdl_options);
   pc98::boot(&host);
-  return run_program();
+  return run_program(args.start);
 }
