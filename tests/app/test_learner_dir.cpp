@@ -279,10 +279,10 @@ TEST(StartedInALearnerDir, TheWindowRunsInTheLearnersOwnDirectory) {
   EXPECT_FALSE(s.exists("jnenpyo.dat"));
 }
 
+// A learner directory that has kept the first edition, started with the shipped one.
 class FirstEditionLearner : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (read_file(learner::shipped_data()) == kFirstEdition) GTEST_SKIP() << "the shipped chronology is the first edition";
     learner_on(s, kFirstEdition);
     for (const char* f : kResults) old_counts.push_back(s.read(f));
   }

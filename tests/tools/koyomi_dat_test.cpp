@@ -525,9 +525,7 @@ TEST_F(Tool, ShippedChronologyPasses) {
   const std::string file = std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat";
   Result r = run("check '" + file + "'");
   EXPECT_EQ(r.code, 0) << r.out;
-  // The first edition still has answers that stand in a nearby event; nothing else is noted.
-  for (const std::string& n : notes(r))
-    EXPECT_NE(n.find(" of the item "), std::string::npos) << n;
+  EXPECT_EQ(notes(r), std::vector<std::string>{}) << r.out;
   EXPECT_NE(r.out.find("257 items"), std::string::npos) << r.out;
   const std::regex level(R"(level (\d) \S+: (\d+))");
   std::vector<int> counts;
