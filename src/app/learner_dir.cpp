@@ -5,8 +5,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "data/np_rec.h"
@@ -20,15 +18,6 @@ namespace learner_dir {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-bool read_file(const std::string& name, std::string& out) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return !in.bad();
-}
 
 bool exists(const std::string& name) {
   std::error_code ec;
@@ -84,7 +73,7 @@ void drop_backup(const std::string& folder, bool made_backup_dir) {
 bool finish_cut_update(std::string& message) {
   if (!exists(kJournal)) return true;
   std::string folder;
-  read_file(kJournal, folder);
+  pc98::fs::read_file(kJournal, folder);
   const std::string prefix = std::string(kBackupDir) + "/";
   if (folder.rfind(prefix, 0) != 0 || folder.find("..") != std::string::npos ||
       folder.find('/', prefix.size()) != std::string::npos || !stdfs::is_directory(folder)) {
@@ -94,7 +83,7 @@ bool finish_cut_update(std::string& message) {
   }
   for (const std::string& name : pc98::fs::regular_files(folder)) {
     std::string bytes;
-    if (!read_file(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
+    if (!pc98::fs::read_file(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
       message = "an update of the chronology was cut short, and " + name +
                 " cannot be put back from " + folder + "; copy the files of " + folder +
                 " back by hand, then remove " + kJournal;
@@ -165,7 +154,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   if (!finish_cut_update(message)) return false;
   std::string shipped;
   const bool have_own = exists(kDataFile);
-  if (!read_file(shipped_path, shipped)) {
+  if (!pc98::fs::read_file(shipped_path, shipped)) {
     message = "the shipped chronology " + shipped_path + " cannot be read";
     if (!have_own) return false;
     message += "; the chronology in the learner directory stays as it is";
@@ -177,7 +166,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
     return false;
   }
   std::string current;
-  if (!read_file(kDataFile, current)) {
+  if (!pc98::fs::read_file(kDataFile, current)) {
     message = std::string(kDataFile) + " cannot be read";
     return false;
   }
@@ -189,7 +178,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   for (const std::string& name : result_files_of(kDataFile)) {
     std::string bytes;
     if (!exists(name)) continue;  // nothing recorded in that format yet
-    if (!read_file(name, bytes)) {
+    if (!pc98::fs::read_file(name, bytes)) {
       message = "the chronology cannot be updated: " + name + " cannot be read; nothing was changed";
       return false;
     }
