@@ -1,5 +1,7 @@
 // The event-choice format: the table in the set's order, greyed events, the keys that choose,
 // the cursor carried from question to question, the mouse, and the second pass's table.
+#include <algorithm>
+
 #include "question/drill.h"
 
 namespace {
@@ -169,20 +171,26 @@ TEST_F(EventChoice, EscAfterAWrongChoiceLeavesTheTriangleAndTheRetryMessage) {
   EXPECT_EQ(m->ques_abort, 1);
 }
 
-// Items 2 (level 2) and 3 (level 0) share the year 1192: the year alone cannot tell their events
-// apart, so either open one is right for either question.
+// Items of one year: the year alone cannot tell their events apart, so any open one is right
+// for any question of that year.
 class SameYear : public EventChoice {
  protected:
-  void SetUp() override {
-    EventChoice::SetUp();
+  // Five items; those listed take the year of the first of them.
+  void begin_with(std::vector<int> same) {
     std::vector<kt::Item> its;
     for (int i = 0; i < 5; ++i) {
       kt::Item it = kt::item(i, i % 3, i % 3);
-      it.year = i == 3 ? drill::kYears[2] : drill::kYears[i];
+      bool shared = std::find(same.begin(), same.end(), i) != same.end();
+      it.year = drill::kYears[shared ? same.front() : i];
       its.push_back(it);
     }
     write_data(its);
     begin(1, 5);
+  }
+  // Items 2 (level 2) and 3 (level 0), of 1192.
+  void SetUp() override {
+    EventChoice::SetUp();
+    begin_with({2, 3});
   }
   // The table row where item i's event stands: its question's row, as questions may trade.
   int row_of_item(int i) const { return row_of(question_of(i)); }
@@ -285,6 +293,23 @@ TEST_F(SameYear, SecondPassCyclesAfterATradeRestoreTheRightRows) {
   EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 0, 1}));
   EXPECT_EQ(m->ok_streak[2], 0);
   EXPECT_EQ(m->ok_streak[3], 1);
+}
+
+TEST_F(SameYear, ThreeEventsOfOneYearInAnyOrder) {
+  begin_with({1, 2, 3});
+  Shot start;
+  right().snap(start);
+  event_of(3);
+  event_of(1);
+  event_of(2);
+  right().esc();
+  ASSERT_TRUE(phase());
+  EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(std::vector<int>(m->ques.q_item, m->ques.q_item + 5), (std::vector<int>{0, 3, 1, 2, 4}));
+  for (int q = 0; q < 5; ++q) {
+    EXPECT_EQ(m->sel_order[m->put_row[q]], q) << "question " << q << " was placed from its own row";
+    EXPECT_EQ(m->put_row[q], row_in(start, m->ques.q_item[q])) << "where its event stood";
+  }
 }
 
 TEST_F(EventChoice, EitherMouseButtonChoosesTheRowUnderThePointer) {
