@@ -18,10 +18,7 @@ void DataCode::read_names(int16_t& count, char (*names)[CODE_NAME_SIZE], int max
 }
 
 int16_t DataCode::dc_nenpyou() {
-  data.close();
-  data.clear();
-  data.open(dat_name, std::ios::binary);
-  if (!data) return 1;
+  if (!safe_file::load(dat_name, DATA_FILE_MAX, data)) return 1;
   dc_skip(2);
   read_names(jidai_count, jidai_name, JIDAI_MAX);
   dc_skip(1);
@@ -42,6 +39,6 @@ int16_t DataCode::dc_nenpyou() {
   // A file cut short has no texts for the items it lacks: they are no items, never asked (with
   // the texts of another) nor charted.
   for (; i < items(); ++i) item_jidai[i] = item_mitudo[i] = -1;
-  data.close();
+  data.str("");
   return 0;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
 #include "data/d_file.h"
 
@@ -10,14 +10,14 @@ constexpr int CODE_NAME_SIZE = CODE_NAME_MAX + 1;  // an era or level name and i
 
 class DataCode : virtual public Files {
  public:
-  // 0 when the file named dat_name was read, 1 when it cannot be opened. What cannot be read
+  // 0 when the file named dat_name was read, 1 when it cannot be read at all. What cannot be read
   // keeps its value; an era or level outside the header's lists is stored as -1 (no era), and
   // so are both codes of an item whose four-line record the file does not hold whole.
   int16_t dc_nenpyou();
   // Reads and drops count lines of the data stream, each through line_buf.
   void dc_skip(int count);
 
-  std::ifstream data;
+  std::istringstream data;  // the file's contents while it is read
   int16_t jidai_count = 0;
   int16_t mitudo_count = 0;
   int16_t lesson_mode = 0;

@@ -1,6 +1,6 @@
 #include "data/d_fsys.h"
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "data/safe_file.h"
@@ -13,11 +13,14 @@ int16_t Options::* const k_saved[] = {
     &Options::ques_format, &Options::spare6, &Options::mitudo_range, &Options::spare8,
 };
 
+// Eight numbers, with room for any spacing between them.
+constexpr size_t SETTINGS_FILE_MAX = 4096;
+
 }  // namespace
 
 int16_t Options::o_load_np() {
-  std::ifstream in(sys_name, std::ios::binary);
-  if (!in) return 1;
+  std::istringstream in;
+  if (!safe_file::load(sys_name, SETTINGS_FILE_MAX, in)) return 1;
   for (auto field : k_saved) safe_file::read_int(in, this->*field);
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "data/np_dat.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,8 +17,8 @@ constexpr size_t WORD_LINE_MAX = 4096;
 
 int16_t DataOfQues::dq_load(const char* file, int skip, int count) {
   pc98::copy_bounded(file_name, sizeof file_name, file);
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return 1;
+  std::istringstream in;
+  if (!safe_file::load(file_name, DATA_FILE_MAX, in)) return 1;
   for (int i = 0; i < skip; ++i) safe_file::read_line(in, line, sizeof line);
   if (count > ITEM_MAX) count = ITEM_MAX;
   // Lines split into words are taken whole, so that an over-long word is cut to its slot

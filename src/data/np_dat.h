@@ -24,7 +24,7 @@ constexpr int SEL_ORDER_MAX = 15;
 class DataOfQues {
  public:
   // Reads file from its start: skip header lines, then count four-line item records, keeping
-  // the texts of the set's items. 0 loaded, 1 the file cannot be opened. A record missing from
+  // the texts of the set's items. 0 loaded, 1 the file cannot be read. A record missing from
   // a short file leaves its slots as they were.
   int16_t dq_load(const char* file, int skip, int count);
   // Set slots a and b trade their items and texts.

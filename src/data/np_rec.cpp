@@ -1,9 +1,9 @@
 #include "data/np_rec.h"
 
 #include <cstring>
-#include <fstream>
 #include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "data/fmenu.h"
@@ -34,6 +34,10 @@ bool blank_line() {
   sb->sbumpc();
   return true;
 }
+
+constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
+constexpr size_t RESULT_LINE_MAX = 64;
+constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
 
 }  // namespace
 
@@ -140,8 +144,8 @@ void RecordFileGet::whoplays() {
 }
 
 int16_t RecordFileGet::rf_inf() {
-  std::ifstream in(header_name, std::ios::binary);
-  if (!in) return 1;
+  std::istringstream in;
+  if (!safe_file::load(header_name, HEADER_FILE_MAX, in)) return 1;
   // Read into copies, so that a refused header changes nothing.
   char player[PLAYER_SIZE], title[sizeof data_title], dat[FNAME_SIZE];
   char names[3][FNAME_SIZE];
@@ -196,8 +200,8 @@ void RecordFileGet::rf_rec_def() {
 int16_t RecordFileGet::rf_load() {
   // With no question format, result_name still names another format's file: leave it alone.
   if (!rf_format_ok()) return 1;
-  std::ifstream in(result_name, std::ios::binary);
-  if (!in) return 1;
+  std::istringstream in;
+  if (!safe_file::load(result_name, RESULT_FILE_MAX, in)) return 1;
   for (int i = 0; i < items(); ++i) {
     safe_file::read_int(in, ask_count[i]);
     safe_file::read_int(in, ok_streak[i]);

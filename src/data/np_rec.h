@@ -22,7 +22,7 @@ class RecordFileGet : public DataFileGet {
   void target_dpp();
   void whoplays();
 
-  // 0 when the header named header_name was read. 1 when it cannot be opened, or when a file
+  // 0 when the header named header_name was read. 1 when it cannot be read, or when a file
   // name in it is not a plain name in the current directory; nothing is changed then.
   int16_t rf_inf();
   int16_t rf_save_inf();  // 0 written, 1 not (the old file is kept)

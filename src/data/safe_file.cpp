@@ -33,6 +33,14 @@ bool skip_space(std::istream& in) {
 
 }  // namespace
 
+bool load(const char* name, size_t max, std::istringstream& in) {
+  std::string bytes;
+  bool ok = name != nullptr && pc98::fs::read(name, max, bytes);
+  in.str(std::move(bytes));
+  in.clear();
+  return ok;
+}
+
 bool read_word(std::istream& in, char* buf, size_t cap) {
   if (!skip_space(in)) return false;
   std::streambuf* sb = in.rdbuf();

@@ -4,9 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <sstream>
 #include <string>
 
 namespace safe_file {
+
+// Puts the contents of the file name, at most max bytes, into in for the readers below. false,
+// with in left empty, when it cannot be read: no such regular file, or a read error.
+bool load(const char* name, size_t max, std::istringstream& in);
 
 // Readers in the manner of >>: whitespace is skipped first; on failure the stream's failbit is
 // set and what they read into keeps its contents, and once the stream has failed they read

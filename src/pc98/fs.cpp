@@ -51,6 +51,9 @@ bool read_file(const std::string& path, std::string& out) {
 
 bool replace(const std::string& path, std::string_view bytes) {
   if (path.empty()) return false;
+  // Only a file takes the place of a file (or of a link, which is replaced, not followed).
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
   size_t slash = path.rfind('/');
   // The temporary file must be in the target's directory, so the rename cannot cross devices.
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -76,6 +79,27 @@ bool replace(const std::string& path, std::string_view bytes) {
     ::close(dfd);
   }
   return true;
+}
+
+bool read(const std::string& path, size_t max, std::string& out) {
+  out.clear();
+  // Without blocking: opening a pipe would wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buf[16384];
+  while (ok && out.size() < max) {
+    size_t want = max - out.size() < sizeof buf ? max - out.size() : sizeof buf;
+    ssize_t n = ::read(fd, buf, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
 }
 
 std::vector<std::string> regular_files(const std::string& dir) {

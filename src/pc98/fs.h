@@ -2,6 +2,7 @@
 // of a directory. Everything that needs the operating system's file calls goes through here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,18 @@ namespace pc98::fs {
 // Writes bytes as the new contents of the file at path: into a fresh temporary file in the same
 // directory (a hidden name that is no DOS file name, so no directory search ever lists it),
 // synced to the disk, then renamed over the old file. false on any failure, and the old file is
-// then left as it was.
+// then left as it was; false too when something other than a file or a symbolic link (a
+// directory, a pipe, a device) has the name.
 bool replace(const std::string& path, std::string_view bytes);
 
 // The whole file at path into out; false when it cannot be opened or read (errno then says
 // why), and out is then left as it was.
 bool read_file(const std::string& path, std::string& out);
+// The same for the files a learner's directory holds, which anyone may have put there: at most
+// max bytes of the file (what lies beyond is left unread). false, with out empty, when there is
+// no such file, when it is no regular file (a directory, a device, a pipe: never waited on) or
+// when a read fails part way.
+bool read(const std::string& path, size_t max, std::string& out);
 
 // The names of the regular files in dir (symbolic links followed), in no particular order.
 std::vector<std::string> regular_files(const std::string& dir);

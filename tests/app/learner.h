@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc98/sjis.h"
@@ -189,8 +191,11 @@ class Session {
   }
 
   int code = -1;
-  // Variables set for the program.
+  // Variables set for the program, and how long it may run: then it is killed, and the code is
+  // kTimedOut.
   std::vector<std::pair<std::string, std::string>> env;
+  int time_limit_s = 120;
+  static constexpr int kTimedOut = 124;
 
  private:
   int spawn(const std::vector<std::string>& args, bool no_display, const char* input) {
@@ -229,8 +234,19 @@ class Session {
       execv(argv[0], argv.data());
       _exit(127);
     }
+    if (pid < 0) return -1;
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    for (int waited_ms = 0;; waited_ms += 10) {
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) break;
+      if (done < 0) return -1;
+      if (waited_ms >= time_limit_s * 1000) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return kTimedOut;
+      }
+      usleep(10000);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 

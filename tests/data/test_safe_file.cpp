@@ -1,5 +1,6 @@
 // Bounded reading and atomic replacement of the program's files.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -148,13 +149,16 @@ TEST_F(Replace, AFullDiskKeepsTheOldFileWhole) {
   EXPECT_EQ(listing(), std::vector<std::string>{"recabc.rec"});
 }
 
-TEST_F(Replace, NoNameOrADirectoryInTheWayFails) {
+TEST_F(Replace, NoNameOrADirectoryOrAPipeInTheWayFails) {
   EXPECT_EQ(safe_file::replace("", "x"), 1);
   std::filesystem::create_directory("crabc.rec");
   write_file("crabc.rec/keep", "k");
   EXPECT_EQ(safe_file::replace("crabc.rec", "x"), 1);
   EXPECT_EQ(read_file("crabc.rec/keep"), "k");
-  EXPECT_EQ(listing(), std::vector<std::string>{"crabc.rec"});
+  ASSERT_EQ(mkfifo("jnp.sys", 0644), 0);
+  EXPECT_EQ(safe_file::replace("jnp.sys", "x"), 1);
+  EXPECT_TRUE(std::filesystem::is_fifo("jnp.sys"));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"crabc.rec", "jnp.sys"}));
 }
 
 // The temporary file exists while the rename runs: no directory search may list it, least of
