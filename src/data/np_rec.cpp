@@ -1,10 +1,13 @@
 #include "data/np_rec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iomanip>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "data/fmenu.h"
 #include "data/safe_file.h"
@@ -38,6 +41,35 @@ bool blank_line() {
 constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
 constexpr size_t RESULT_LINE_MAX = 64;
 constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
+
+// A word of a header that a learner sees: something, and no control bytes (a NUL would cut it).
+bool fair_word(const std::string& w) {
+  if (w.empty()) return false;
+  for (unsigned char c : w)
+    if (c < ' ' || c == 0x7F) return false;
+  return true;
+}
+
+bool same_letter(char a, char b) {
+  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// File names compared as DOS compares them: letters without case.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_letter);
+}
+
+bool has_affixes(std::string_view name, std::string_view prefix, std::string_view suffix) {
+  return name.size() >= prefix.size() + suffix.size() && same_name(name.substr(0, prefix.size()), prefix) &&
+         same_name(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// The key of a header named "rec" + key + ".rec".
+bool record_key(std::string_view header, std::string& key) {
+  if (!has_affixes(header, "rec", ".rec")) return false;
+  key = header.substr(3, header.size() - 7);
+  return true;
+}
 
 }  // namespace
 
@@ -147,32 +179,29 @@ int16_t RecordFileGet::rf_inf() {
   std::istringstream in;
   if (!safe_file::load(header_name, HEADER_FILE_MAX, in)) return 1;
   // Read into copies, so that a refused header changes nothing.
-  char player[PLAYER_SIZE], title[sizeof data_title], dat[FNAME_SIZE];
-  char names[3][FNAME_SIZE];
+  std::string player, title, dat, names[3];
   int16_t kind = data_kind;
-  pc98::copy_bounded(player, sizeof player, player_name);
-  pc98::copy_bounded(title, sizeof title, data_title);
-  pc98::copy_bounded(dat, sizeof dat, dat_name);
-  pc98::copy_bounded(names[0], FNAME_SIZE, ar_name);
-  pc98::copy_bounded(names[1], FNAME_SIZE, br_name);
-  pc98::copy_bounded(names[2], FNAME_SIZE, cr_name);
-  bool whole = safe_file::read_word(in, player, sizeof player) && safe_file::read_int(in, kind) &&
-               safe_file::read_word(in, title, sizeof title) && safe_file::read_word(in, dat, sizeof dat);
+  bool whole = safe_file::read_word(in, player, sizeof player_name) && safe_file::read_int(in, kind) &&
+               safe_file::read_word(in, title, sizeof data_title) && safe_file::read_word(in, dat, FNAME_SIZE);
   for (auto& n : names) whole = whole && safe_file::read_word(in, n, FNAME_SIZE);
   // A header short of a value would keep the names of the header read before it, and this
   // learner's results would be written into another learner's files.
-  if (!whole) return 1;
-  // These names are opened, and the result files written, in the current directory only.
-  if (!rf_plain_name(dat)) return 1;
-  for (auto& n : names)
-    if (!rf_plain_name(n)) return 1;
-  pc98::copy_bounded(player_name, sizeof player_name, player);
+  if (!whole || !fair_word(player) || !fair_word(title)) return 1;
+  // The result files are this record's own, and the data file none of the program's files:
+  // a header naming them otherwise would have an exam set overwrite whatever file it names.
+  std::string key;
+  if (!record_key(header_name, key)) return 1;
+  const char* prefixes[3] = {"ar", "br", "cr"};
+  for (int f = 0; f < 3; ++f)
+    if (!same_name(names[f], prefixes[f] + key + rec_ext)) return 1;
+  if (!rf_data_name_ok(dat.c_str())) return 1;
+  pc98::copy_bounded(player_name, sizeof player_name, player.c_str());
   data_kind = kind;
-  pc98::copy_bounded(data_title, sizeof data_title, title);
-  pc98::copy_bounded(dat_name, sizeof dat_name, dat);
-  pc98::copy_bounded(ar_name, sizeof ar_name, names[0]);
-  pc98::copy_bounded(br_name, sizeof br_name, names[1]);
-  pc98::copy_bounded(cr_name, sizeof cr_name, names[2]);
+  pc98::copy_bounded(data_title, sizeof data_title, title.c_str());
+  pc98::copy_bounded(dat_name, sizeof dat_name, dat.c_str());
+  pc98::copy_bounded(ar_name, sizeof ar_name, names[0].c_str());
+  pc98::copy_bounded(br_name, sizeof br_name, names[1].c_str());
+  pc98::copy_bounded(cr_name, sizeof cr_name, names[2].c_str());
   return 0;
 }
 
@@ -238,6 +267,21 @@ bool RecordFileGet::rf_key_ok(const char* key) {
   return true;
 }
 
-bool RecordFileGet::rf_plain_name(const char* name) {
-  return name[0] != '\0' && std::strchr(name, '/') == nullptr && std::strstr(name, "..") == nullptr;
+bool RecordFileGet::rf_data_name_ok(const char* name) const {
+  size_t n = std::strlen(name);
+  if (n == 0 || std::strchr(name, '/') != nullptr || std::strstr(name, "..") != nullptr) return false;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (pc98::is_lead(c)) {
+      unsigned char t = static_cast<unsigned char>(name[i + 1]);
+      if (!((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC))) return false;
+      ++i;
+    } else if (!((c > ' ' && c < 0x7F) || (c >= 0xA1 && c <= 0xDF))) {
+      return false;
+    }
+  }
+  if (same_name(name, sys_name)) return false;
+  for (const char* prefix : {"rec", "ar", "br", "cr"})
+    if (has_affixes(name, prefix, rec_ext)) return false;
+  return true;
 }

@@ -22,8 +22,9 @@ class RecordFileGet : public DataFileGet {
   void target_dpp();
   void whoplays();
 
-  // 0 when the header named header_name was read. 1 when it cannot be read, or when a file
-  // name in it is not a plain name in the current directory; nothing is changed then.
+  // 0 when the header named header_name was read. 1, with nothing changed, when it cannot be
+  // read, lacks a value, has an empty name or title or one with control bytes, names result
+  // files other than this record's own, or a data file that rf_data_name_ok refuses.
   int16_t rf_inf();
   int16_t rf_save_inf();  // 0 written, 1 not (the old file is kept)
   void rf_rec_def();      // result_name becomes the result file of rec_format
@@ -33,8 +34,9 @@ class RecordFileGet : public DataFileGet {
 
   // A record key becomes part of four file names: 1 to 3 ASCII letters, digits, '-' or '_'.
   static bool rf_key_ok(const char* key);
-  // A name from a header: not empty, no directory part, no "..".
-  static bool rf_plain_name(const char* name);
+  // A data file name from a header: printable, in the current directory, and none of the
+  // program's own files (the settings, a record header or a result file).
+  bool rf_data_name_ok(const char* name) const;
 
   int16_t rec_status = 0;
   int16_t rec_found_count = 0;

@@ -41,18 +41,24 @@ bool load(const char* name, size_t max, std::istringstream& in) {
   return ok;
 }
 
-bool read_word(std::istream& in, char* buf, size_t cap) {
+bool read_word(std::istream& in, std::string& word, size_t max) {
+  word.clear();
   if (!skip_space(in)) return false;
   std::streambuf* sb = in.rdbuf();
-  std::string word;
   for (int c = sb->sgetc();; c = sb->snextc()) {
     if (c == EOF) {
       in.setstate(std::ios::eofbit);
       break;
     }
     if (is_space(c)) break;
-    keep(word, c, cap);
+    keep(word, c, max);
   }
+  return true;
+}
+
+bool read_word(std::istream& in, char* buf, size_t cap) {
+  std::string word;
+  if (!read_word(in, word, cap)) return false;
   pc98::copy_bounded(buf, cap, word.c_str());
   return true;
 }

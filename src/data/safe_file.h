@@ -20,6 +20,8 @@ bool load(const char* name, size_t max, std::istringstream& in);
 // One whitespace-free word, cut to cap - 1 bytes without splitting a double-byte character;
 // the rest of an over-long word is read and dropped.
 bool read_word(std::istream& in, char* buf, size_t cap);
+// The same into a string of at most max bytes, every byte as it stands (NULs included).
+bool read_word(std::istream& in, std::string& word, size_t max);
 // An optionally signed decimal integer; a value beyond 16 bits is cut to the nearest bound.
 bool read_int(std::istream& in, int16_t& value);
 // The rest of the current line, through its line end (LF or CR LF, which is not kept), cut to

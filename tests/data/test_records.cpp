@@ -11,6 +11,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using kt::crlf;
 using kt::read_file;
 using kt::sj;
@@ -20,6 +21,7 @@ class Records : public kt::Machine {
  protected:
   void SetUp() override {
     kt::Machine::SetUp();
+    std::strcpy(r->sys_name, "jnp.sys");
     std::strcpy(r->dat_name, "jnenpyo.dat");
     std::strcpy(r->data_title, sj("日本史年表").c_str());
     r->item_count = 4;
@@ -188,6 +190,13 @@ struct HostileCase {
   std::vector<std::string> lines;
 };
 
+// A whole header of record abc with one of its seven values replaced.
+std::vector<std::string> abc_with(size_t at, std::string value) {
+  std::vector<std::string> h = {"p", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"};
+  h[at] = std::move(value);
+  return h;
+}
+
 class HostileHeader : public Records, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileHeader, IsUnreadableAndChangesNothing) {
@@ -209,20 +218,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"DotDotAlone", {"p", "1", "t", "..", "a.rec", "b.rec", "c.rec"}},
                       HostileCase{"ResultFileElsewhere", {"p", "1", "t", "j.dat", "a.rec", "x/../b.rec", "c.rec"}},
                       HostileCase{"LongWordsAndAPathCutInto", {std::string(200, 'p'), "7", std::string(200, 't'),
-                                                               "../" + std::string(197, 'd'), "a", "b", "c"}}),
+                                                               "../" + std::string(197, 'd'), "a", "b", "c"}},
+                      // The result files are the record's own, as the program names them.
+                      HostileCase{"ResultIsTheChronology", abc_with(4, "jnenpyo.dat")},
+                      HostileCase{"ResultIsTheHeaderItself", abc_with(5, "recabc.rec")},
+                      HostileCase{"ResultOfAnotherLearner", abc_with(6, "crxyz.rec")},
+                      HostileCase{"ResultOfAnotherFormat", abc_with(4, "brabc.rec")},
+                      HostileCase{"ResultWithANul", abc_with(4, "arabc.rec\0x"s)},
+                      // The data file is only read, yet never one of the program's own files.
+                      HostileCase{"DataIsTheSettings", abc_with(3, "JNP.SYS")},
+                      HostileCase{"DataIsARecord", abc_with(3, "recxyz.rec")},
+                      HostileCase{"DataIsAResultFile", abc_with(3, "brabc.rec")},
+                      HostileCase{"DataWithAControlByte", abc_with(3, "jn\x07.dat")},
+                      // What the record menu shows: something, and no control byte to cut it.
+                      HostileCase{"TitleStartingWithANul", abc_with(2, "\0title"s)},
+                      HostileCase{"NameWithAControlByte", abc_with(0, "p\x1b[2J")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Records, LongWordsInAHeaderAreCutToTheirFields) {
   write_file("recabc.rec", crlf({std::string(200, 'p'), "99999", std::string(200, 't'), std::string(200, 'd'),
-                                 std::string(200, 'a'), "b.rec", "c.rec"}));
+                                 "arabc.rec", "brabc.rec", "crabc.rec"}));
   std::strcpy(r->header_name, "recabc.rec");
   ASSERT_EQ(r->rf_inf(), 0);
   EXPECT_EQ(std::string(r->player_name), std::string(29, 'p'));
   EXPECT_EQ(r->data_kind, 32767);
   EXPECT_EQ(std::string(r->data_title), std::string(31, 't'));
   EXPECT_EQ(std::string(r->dat_name), std::string(13, 'd'));
-  EXPECT_EQ(std::string(r->ar_name), std::string(13, 'a'));
-  EXPECT_STREQ(r->br_name, "b.rec") << "the words after a long one are still in step";
+  EXPECT_STREQ(r->ar_name, "arabc.rec") << "the words after a long one are still in step";
 }
 
 TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
@@ -231,7 +253,7 @@ TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
   for (char* n : {r->ar_name, r->br_name, r->cr_name}) std::strcpy(n, "x.rec");
   std::strcpy(r->player_name, "before");
   std::strcpy(r->header_name, "recabc.rec");
-  const std::vector<std::string> whole = {"p", "22", "t", "jnenpyo.dat", "a.rec", "b.rec", "c.rec"};
+  const std::vector<std::string> whole = {"p", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"};
   for (size_t kept = 0; kept < whole.size(); ++kept) {
     std::vector<std::string> lines(whole.begin(), whole.begin() + static_cast<long>(kept));
     write_file("recabc.rec", crlf(lines));
@@ -239,11 +261,11 @@ TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
     EXPECT_STREQ(r->player_name, "before");
     EXPECT_STREQ(r->cr_name, "x.rec");
   }
-  write_file("recabc.rec", "p xx t jnenpyo.dat a.rec b.rec c.rec\r\n");
+  write_file("recabc.rec", "p xx t jnenpyo.dat arabc.rec brabc.rec crabc.rec\r\n");
   EXPECT_EQ(r->rf_inf(), 1) << "a data kind that is no number";
   write_file("recabc.rec", crlf(whole));
   ASSERT_EQ(r->rf_inf(), 0);
-  EXPECT_STREQ(r->cr_name, "c.rec");
+  EXPECT_STREQ(r->cr_name, "crabc.rec");
 }
 
 TEST_F(Records, AfterAnUnreadableHeaderTheOthersAreListedUnread) {
@@ -259,6 +281,16 @@ TEST_F(Records, AfterAnUnreadableHeaderTheOthersAreListedUnread) {
   kt::Typist more(host);
   more.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
   EXPECT_EQ(chosen_bad->rf_getrfile(), 1);
+}
+
+TEST_F(Records, ANewRecordAfterAHeaderWithAnEmptyTitleTakesTheDefaultTitle) {
+  write_file("rec1.rec", "one\r\n22\r\n"s + '\0' + "x\r\njnenpyo.dat\r\nar1.rec\r\nbr1.rec\r\ncr1.rec\r\n");
+  typist.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').line("new").line("me");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_EQ(read_file("recnew.rec"),
+            crlf({"me", "22", sj("日本史年表"), "jnenpyo.dat", "arnew.rec", "brnew.rec", "crnew.rec"}));
+  std::strcpy(r->header_name, "recnew.rec");
+  EXPECT_EQ(r->rf_inf(), 0) << "the new record reads back";
 }
 
 // ---- result files
