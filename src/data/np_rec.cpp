@@ -41,6 +41,7 @@ bool blank_line() {
 constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
 constexpr size_t RESULT_LINE_MAX = 64;
 constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
+constexpr int16_t STREAK_PASSED = 2;
 
 // A word of a header that a learner sees: something, and no control bytes (a NUL would cut it).
 bool fair_word(const std::string& w) {
@@ -231,9 +232,16 @@ int16_t RecordFileGet::rf_load() {
   if (!rf_format_ok()) return 1;
   std::istringstream in;
   if (!safe_file::load(result_name, RESULT_FILE_MAX, in)) return 1;
-  for (int i = 0; i < items(); ++i) {
-    safe_file::read_int(in, ask_count[i]);
-    safe_file::read_int(in, ok_streak[i]);
+  // Line by line: a damaged line costs its own item at most, never the items after it.
+  std::string line;
+  for (int i = 0; i < items() && safe_file::read_line(in, line, RESULT_LINE_MAX); ++i) {
+    std::istringstream counts(line);
+    int16_t asked = ask_count[i], streak = ok_streak[i];
+    safe_file::read_int(counts, asked);
+    safe_file::read_int(counts, streak);
+    // Only what the program itself writes: an item past the pass mark counts as passed.
+    ask_count[i] = std::clamp<int16_t>(asked, 0, INT16_MAX);
+    ok_streak[i] = std::clamp<int16_t>(streak, 0, STREAK_PASSED);
   }
   return 0;
 }

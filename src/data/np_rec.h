@@ -28,7 +28,9 @@ class RecordFileGet : public DataFileGet {
   int16_t rf_inf();
   int16_t rf_save_inf();  // 0 written, 1 not (the old file is kept)
   void rf_rec_def();      // result_name becomes the result file of rec_format
-  int16_t rf_load();      // 0 read, 1 not (counts kept)
+  // 0 read, 1 not (counts kept). Counts are taken as the program writes them: times asked
+  // 0-32767, streak 0-2.
+  int16_t rf_load();
   int16_t rf_save();      // 0 written, 1 not (the old file is kept)
   void rf_ini();
 

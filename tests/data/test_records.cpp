@@ -338,10 +338,9 @@ TEST_F(Results, ACountFileOfAnyShapeReadsIntoTheTablesOnly) {
   r->item_count = 32000;  // beyond the tables: 600 are read
   std::string big;
   for (int i = 0; i < 700; ++i) big += std::to_string(i) + " 1\n";
-  write_file("arabc.rec", "99999 -99999\n" + big);
+  write_file("arabc.rec", "99999 1\n" + big);
   ASSERT_EQ(r->rf_load(), 0);
   EXPECT_EQ(r->ask_count[0], 32767);
-  EXPECT_EQ(r->ok_streak[0], -32768);
   EXPECT_EQ(r->ask_count[599], 598);
 
   r->item_count = 4;
@@ -352,6 +351,27 @@ TEST_F(Results, ACountFileOfAnyShapeReadsIntoTheTablesOnly) {
   EXPECT_EQ(r->ask_count[1], 2);
   EXPECT_EQ(r->ok_streak[1], 0) << "not in the file: kept";
   EXPECT_EQ(r->ask_count[2], 7);
+}
+
+TEST_F(Results, ADamagedLineCostsItsOwnItemAtMost) {
+  r->rec_format = 0;
+  r->rf_rec_def();
+  r->item_count = 257;
+  std::vector<std::string> lines(257, "3 2");
+  lines[0] = "3 2x";   // a stray byte once undid every count after it
+  lines[1] = "x 1";    // nothing to read: kept
+  lines[2] = "4 3";    // past the pass mark: passed, not missed for ever
+  lines[3] = "-5 -1";  // below zero: zero
+  write_file("arabc.rec", crlf(lines));
+  r->ask_count[1] = 9, r->ok_streak[1] = 1;
+  ASSERT_EQ(r->rf_load(), 0);
+  std::vector<int> asked(r->ask_count, r->ask_count + 257), streak(r->ok_streak, r->ok_streak + 257);
+  std::vector<int> want_asked(257, 3), want_streak(257, 2);
+  want_asked[1] = 9, want_streak[1] = 1;
+  want_asked[2] = 4;
+  want_asked[3] = 0, want_streak[3] = 0;
+  EXPECT_EQ(asked, want_asked);
+  EXPECT_EQ(streak, want_streak);
 }
 
 TEST_F(Results, AMissingFileLeavesTheCounts) {
