@@ -88,9 +88,11 @@ void RecordFileGet::recinf() {
        done == 0 && rec_found_count < REC_LIST_MAX; done = pc98::findnext(&found)) {
     pc98::copy_bounded(rec_found[rec_found_count], FNAME_SIZE, found.ff_name);
     pc98::copy_bounded(header_name, sizeof header_name, found.ff_name);
-    if (rec_status == 0) rec_status = rf_inf();
+    // Each header on its own: one that cannot be read shows no learner and no title, and the
+    // rows after it still show theirs.
+    bool read = rf_inf() == 0;
     MenuFiles menu;
-    menu.recinf(rec_found_count, header_name, player_name, data_title);
+    menu.recinf(rec_found_count, header_name, read ? player_name : "", read ? data_title : "");
     ++rec_found_count;
   }
 }

@@ -268,19 +268,31 @@ TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
   EXPECT_STREQ(r->cr_name, "crabc.rec");
 }
 
-TEST_F(Records, AfterAnUnreadableHeaderTheOthersAreListedUnread) {
+// The learner's name shown on record row i.
+std::vector<std::string> names_on_row(const test_support::FakeHost& host, int row) {
+  std::string at = "text 0 400 " + std::to_string(102 + 20 * row) + " ";
+  std::vector<std::string> out;
+  for (const std::string& l : host.traced)
+    if (l.rfind(at, 0) == 0) out.push_back(l.substr(l.find('"')));
+  return out;
+}
+
+TEST_F(Records, AnUnreadableHeaderLeavesTheOtherRowsTheirNames) {
   header("rec1.rec", "one");
-  write_file("rec2.rec", crlf({"bad", "1", "t", "../x.dat", "a", "b", "c"}));
+  write_file("rec2.rec", crlf({"bad", "1", "t", "../x.dat", "ar2.rec", "br2.rec", "cr2.rec"}));
   header("rec3.rec", "three");
   typist.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
-  EXPECT_EQ(r->rf_getrfile(), 0) << "the choice counts, not the listing";
+  EXPECT_EQ(r->rf_getrfile(), 0);
   EXPECT_EQ(listed().size(), 3u);
+  EXPECT_EQ(names_on_row(host, 0), std::vector<std::string>{"\"one\""});
+  EXPECT_EQ(names_on_row(host, 1), std::vector<std::string>{"\"\""}) << "no learner for the unreadable one";
+  EXPECT_EQ(names_on_row(host, 2), std::vector<std::string>{"\"three\""});
   EXPECT_STREQ(r->player_name, "three");
 
   auto chosen_bad = std::make_unique<RecordFileGet>();
   kt::Typist more(host);
   more.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
-  EXPECT_EQ(chosen_bad->rf_getrfile(), 1);
+  EXPECT_EQ(chosen_bad->rf_getrfile(), 1) << "choosing it still fails";
 }
 
 TEST_F(Records, ANewRecordAfterAHeaderWithAnEmptyTitleTakesTheDefaultTitle) {
