@@ -120,6 +120,16 @@ int16_t RecordFileGet::sel_rec() {
 
 int16_t RecordFileGet::new_rec() {
   target_dpp();
+  // The key of a record that exists, listed or not, opens that record: making it anew would
+  // wipe its results.
+  pc98::ffblk found;
+  if (pc98::findfirst(header_name, &found, pc98::FA_NORMAL) == 0) {
+    discard_line();
+    pc98::clrscr();
+    pc98::copy_bounded(header_name, sizeof header_name, found.ff_name);
+    rec_status = rf_inf();
+    return rec_status;
+  }
   whoplays();
   rec_status = rf_save_inf();
   if (rec_status == 0) rf_ini();

@@ -16,7 +16,8 @@ class RecordFileGet : public DataFileGet {
   // Lists up to five record headers and shows them.
   void recinf();
   int16_t sel_rec();
-  // Creates (or overwrites) the record of a new key with zero counts.
+  // Creates the record of a new key with zero counts; the key of an existing record opens that
+  // record instead, without asking for the name.
   int16_t new_rec();
   // Asks for the record key until an acceptable one is typed; builds the four file names.
   void target_dpp();

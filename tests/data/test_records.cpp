@@ -152,14 +152,41 @@ TEST_F(Records, TheRowsAfterTheRecordsCreateOrStop) {
       << "a new record takes the data file of the last header listed";
 }
 
-TEST_F(Records, AnExistingKeyIsOverwritten) {
-  header("recabc.rec", "old");
-  write_file("arabc.rec", crlf({"5 2", "5 2", "5 2", "5 2"}));
-  typist.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').line("abc").line("new");
+struct ExistingCase {
+  const char* name;
+  int records;      // headers rec1x.rec ... of players p1 ...; only five are listed
+  const char* key;  // typed on the new-record row
+  const char* player;
+};
+
+class ExistingKey : public Records, public ::testing::WithParamInterface<ExistingCase> {};
+
+TEST_P(ExistingKey, OpensItsRecordWithoutAskingTheNameAndOverwritesNothing) {
+  const ExistingCase& c = GetParam();
+  for (int i = 1; i <= c.records; ++i) {
+    std::string n = std::to_string(i);
+    header("rec" + n + "x.rec", "p" + n);
+    write_file("ar" + n + "x.rec", crlf({"5 2", "5 2", "5 2", "5 2"}));
+  }
+  int listed = std::min(c.records, REC_LIST_MAX);
+  for (int i = 0; i < listed; ++i) typist.key(pc98::K_DOWN);
+  typist.key(pc98::K_RETURN, '\r').line(c.key);  // no name follows
   ASSERT_EQ(r->rf_getrfile(), 0);
-  EXPECT_EQ(read_file("arabc.rec"), zeros(4));
-  EXPECT_NE(read_file("recabc.rec").find("new\r\n"), std::string::npos);
+  EXPECT_TRUE(typist.done());
+  EXPECT_FALSE(typist.starved) << "the name was asked for";
+  EXPECT_STREQ(r->player_name, c.player);
+  for (int i = 1; i <= c.records; ++i) {
+    std::string n = std::to_string(i);
+    EXPECT_EQ(read_file("ar" + n + "x.rec"), crlf({"5 2", "5 2", "5 2", "5 2"}));
+    EXPECT_EQ(read_file("rec" + n + "x.rec").substr(0, 4), "p" + n + "\r\n");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExistingKey,
+                         ::testing::Values(ExistingCase{"Listed", 2, "2x", "p2"},
+                                           ExistingCase{"TheSixthLearnerNotListed", 6, "6x", "p6"},
+                                           ExistingCase{"LettersWithoutCase", 1, "1X", "p1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Records, AHeaderThatCannotBeWrittenStopsWithStatusOne) {
   std::filesystem::create_directory("recabc.rec");  // in the way of the new header
