@@ -21,7 +21,13 @@ constexpr size_t SETTINGS_FILE_MAX = 4096;
 int16_t Options::o_load_np() {
   std::istringstream in;
   if (!safe_file::load(sys_name, SETTINGS_FILE_MAX, in)) return 1;
-  for (auto field : k_saved) safe_file::read_int(in, this->*field);
+  for (auto field : k_saved) {
+    int16_t v = this->*field;
+    if (!safe_file::read_int(in, v)) break;
+    // A format that has no question screen is read as the first, as on a fresh start.
+    if (field == &Options::ques_format && (v < 0 || v > 2)) v = 0;
+    this->*field = v;
+  }
   return 0;
 }
 

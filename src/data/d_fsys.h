@@ -16,7 +16,7 @@ enum QuesFormat : int16_t {
 class Options : virtual public Files {
  public:
   // 0 when the settings file was read, 1 when it cannot be opened (everything kept as it was).
-  // Words that cannot be read keep their values.
+  // Words that cannot be read keep their values; a ques_format outside 0-2 is read as 0.
   int16_t o_load_np();
   // 0 when the settings file was written, 1 when it cannot be (the old file is then kept).
   int16_t o_save_np();

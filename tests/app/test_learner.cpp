@@ -265,19 +265,20 @@ TEST(SettingsBoxes, AChangedSettingLooksAsIfTheRunHadStartedWithIt) {
   EXPECT_EQ(cells_shown(b), data.count(1, all));
 }
 
-TEST(SettingsBoxes, ValuesOutsideTheirRangesShowNoLabelAndNothingIsAsked) {
-  // Format 3 and range 5 from the settings file: both boxes empty, every level in the chart,
-  // and 進行 comes straight back to the menu.
+TEST(SettingsBoxes, AFormatOutsideItsRangeIsTheFirstAndARangeOutsideShowsNoLabel) {
+  // Format 3 and range 5 from the settings file: the format is year entry, as on a fresh
+  // start; the range box is empty with every level in the chart.
   Session s;
   s.write("recabc.rec", header("abc", "taro"));
   s.write("jnp.sys", "0 0 0 0 3 0 5 0");
-  ASSERT_EQ(s.run("key RETURN\nsnap menu\n" + command(0) + "snap back\n" + kEnd), 0) << s.err();
-  EXPECT_TRUE(s.shown_at(188, 25, 4).empty());
+  ASSERT_EQ(s.run("key RETURN\nsnap menu\n" + command(0) + "key ESC\nsnap back\n" + kEnd), 0) << s.err();
+  ASSERT_FALSE(s.shown_at(188, 25, 4).empty());
+  EXPECT_EQ(s.shown_at(188, 25, 4).back(), " 年  号");
   EXPECT_TRUE(s.shown_at(274, 25, 4).empty());
   EXPECT_EQ(cells_shown(s.snap("menu")), 257);
   EXPECT_EQ(cells_shown(s.snap("back")), 257);
-  EXPECT_EQ(s.find("text 1 "), -1) << "no question drawn";
-  EXPECT_EQ(s.read("jnp.sys"), crlf({"0", "0", "0", "0", "3", "0", "5", "0"}));
+  EXPECT_GE(s.find("text 1 "), 0) << "進行 asks";
+  EXPECT_EQ(s.read("jnp.sys"), crlf({"0", "0", "0", "0", "0", "0", "5", "0"}));
 }
 
 // ---- the sounds of the menu
