@@ -61,6 +61,10 @@ struct Change {
   std::string name, old_bytes, new_bytes;
 };
 
+// A file of the learner directory, which anyone may have put there: never waited on, and never
+// read past the most that a file of the program holds (a data file).
+bool read_own(const std::string& name, std::string& out) { return pc98::fs::read(name, DATA_FILE_MAX, out); }
+
 // Takes away what an update added before it failed: its backup folder, and backup/ when the
 // update made it.
 void drop_backup(const std::string& folder, bool made_backup_dir) {
@@ -73,7 +77,7 @@ void drop_backup(const std::string& folder, bool made_backup_dir) {
 bool finish_cut_update(std::string& message) {
   if (!exists(kJournal)) return true;
   std::string folder;
-  pc98::fs::read_file(kJournal, folder);
+  read_own(kJournal, folder);
   const std::string prefix = std::string(kBackupDir) + "/";
   if (folder.rfind(prefix, 0) != 0 || folder.find("..") != std::string::npos ||
       folder.find('/', prefix.size()) != std::string::npos || !stdfs::is_directory(folder)) {
@@ -83,7 +87,7 @@ bool finish_cut_update(std::string& message) {
   }
   for (const std::string& name : pc98::fs::regular_files(folder)) {
     std::string bytes;
-    if (!pc98::fs::read_file(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
+    if (!read_own(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
       message = "an update of the chronology was cut short, and " + name +
                 " cannot be put back from " + folder + "; copy the files of " + folder +
                 " back by hand, then remove " + kJournal;
@@ -166,7 +170,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
     return false;
   }
   std::string current;
-  if (!pc98::fs::read_file(kDataFile, current)) {
+  if (!read_own(kDataFile, current)) {
     message = std::string(kDataFile) + " cannot be read";
     return false;
   }
@@ -178,7 +182,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   for (const std::string& name : result_files_of(kDataFile)) {
     std::string bytes;
     if (!exists(name)) continue;  // nothing recorded in that format yet
-    if (!pc98::fs::read_file(name, bytes)) {
+    if (!read_own(name, bytes)) {
       message = "the chronology cannot be updated: " + name + " cannot be read; nothing was changed";
       return false;
     }

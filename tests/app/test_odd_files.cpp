@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/koyomi_main.h"
 #include "learner.h"
 
 namespace {
@@ -95,5 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"DataPipeNamedByTheHeader", "other.dat", true, false},
                       SpecialCase{"DataEndlessDevice", "other.dat", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartedInALearnerDir, AChronologyThatIsNoFileStopsTheStartWithAMessage) {
+  for (bool fifo : {true, false}) {
+    Session s(false);
+    std::filesystem::create_directory(s.path("learner"));
+    const std::string data = s.path("learner/jnenpyo.dat");
+    ASSERT_EQ(fifo ? mkfifo(data.c_str(), 0644) : symlink("/dev/zero", data.c_str()), 0);
+    s.time_limit_s = 30;
+    EXPECT_EQ(s.run(kRecord, {"--dir", "learner"}), EXIT_LEARNER_DIR) << (fifo ? "pipe" : "device");
+    EXPECT_NE(s.err().find("jnenpyo.dat cannot be read"), std::string::npos) << s.err();
+  }
+}
 
 }  // namespace
