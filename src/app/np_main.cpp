@@ -9,6 +9,7 @@
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
+#include "pc98/fs.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 #include "question/np_panel.h"
@@ -92,6 +93,9 @@ void Main::m_def() {
 }
 
 void Main::m_systemset() {
+  // Saves cut short by a kill leave their temporary files; they would pile up for ever. The
+  // setup step's journal looks like one, and must stay.
+  pc98::fs::remove_stale_temporaries(".", {learner_dir::kJournal});
   o_load_np();
   // The record dialogue's result is an end state: ready, a file failed, or stopped.
   end_state = rf_getrfile();

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace pc98::fs {
@@ -18,6 +21,19 @@ SyncFn g_sync = nullptr;
 
 int do_rename(const char* from, const char* to) { return (g_rename ? g_rename : std::rename)(from, to); }
 int do_sync(int fd) { return g_sync ? g_sync(fd) : ::fsync(fd); }
+
+// The temporary files of replace: this prefix, then six letters or digits.
+constexpr char TEMP_PREFIX[] = ".koyomi-";
+constexpr size_t TEMP_RANDOM = 6;
+constexpr time_t STALE_SECONDS = 60;
+
+bool temporary_name(const std::string& name) {
+  const size_t prefix = sizeof TEMP_PREFIX - 1;
+  if (name.size() != prefix + TEMP_RANDOM || name.compare(0, prefix, TEMP_PREFIX) != 0) return false;
+  for (size_t i = prefix; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 
 bool write_all(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -57,7 +73,7 @@ bool replace(const std::string& path, std::string_view bytes) {
   size_t slash = path.rfind('/');
   // The temporary file must be in the target's directory, so the rename cannot cross devices.
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : dir) + ".koyomi-XXXXXX";
+  std::string temp = (slash == std::string::npos ? std::string() : dir) + TEMP_PREFIX + std::string(TEMP_RANDOM, 'X');
 
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
@@ -100,6 +116,23 @@ bool read(const std::string& path, size_t max, std::string& out) {
   ::close(fd);
   if (!ok) out.clear();
   return ok;
+}
+
+void remove_stale_temporaries(const std::string& dir, const std::vector<std::string>& keep) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  const time_t now = std::time(nullptr);
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (!temporary_name(name) || std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
+    std::string path = dir + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > STALE_SECONDS)
+      stale.push_back(std::move(path));
+  }
+  ::closedir(d);
+  for (const std::string& path : stale) ::unlink(path.c_str());
 }
 
 std::vector<std::string> regular_files(const std::string& dir) {

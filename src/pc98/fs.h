@@ -25,6 +25,11 @@ bool read_file(const std::string& path, std::string& out);
 // when a read fails part way.
 bool read(const std::string& path, size_t max, std::string& out);
 
+// Removes from dir the temporary files of replacements that never finished (the process ended
+// between making one and renaming it), except those named in keep. Only those older than a
+// minute go: a younger one may belong to a replacement under way in another run.
+void remove_stale_temporaries(const std::string& dir, const std::vector<std::string>& keep);
+
 // The names of the regular files in dir (symbolic links followed), in no particular order.
 std::vector<std::string> regular_files(const std::string& dir);
 

@@ -1,5 +1,7 @@
 // Whole runs of the program on a fake host: start-up, the record dialogue, the end chosen on
 // the menu, the ends asked for from outside, and the start-up failures.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +39,25 @@ TEST_F(Run, AFirstRunCreatesTheRecordAndEndsWithTheSettingsSaved) {
   EXPECT_EQ(read_file("jnp.sys"), kZeroSettings);
   for (const char* f : {"recabc.rec", "arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_TRUE(exists(f)) << f;
   EXPECT_FALSE(pc98::display_open()) << "graphics closed";
+}
+
+TEST_F(Run, TheStartRemovesTheTemporaryFilesThatKilledSavesLeft) {
+  // Old: left by a save that a kill cut short. Young: perhaps a save of another run under way.
+  const struct {
+    const char* name;
+    bool old, removed;
+  } files[] = {{".koyomi-Ab3xZ9", true, true},  {".koyomi-Ab3xZ8", false, false},
+               {".koyomi-update", true, false}, {".koyomi-Ab3xZ97", true, false},
+               {"koyomi-Ab3xZ9", true, false}};
+  for (const auto& f : files) {
+    write_file(f.name, "x");
+    if (!f.old) continue;
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.name, past, 0), 0);
+  }
+  typist.line("abc").line("taro").key(pc98::K_ESC, 0x1B).key(pc98::K_RETURN, '\r');
+  EXPECT_EQ(koyomi_main(), 0);
+  for (const auto& f : files) EXPECT_EQ(exists(f.name), !f.removed) << f.name;
 }
 
 TEST_F(Run, SettingsComeBackAsTheyWereRead) {
