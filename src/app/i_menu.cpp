@@ -1,5 +1,7 @@
 #include "app/i_menu.h"
 
+#include <vector>
+
 #include "pc98/bgi.h"
 #include "pc98/bios.h"
 #include "pc98/console.h"
@@ -30,12 +32,16 @@ int MenuMes::say_error(int code) {
   }
 }
 
-void MenuMes::say_bye(int code) {
+void MenuMes::say_bye(int code, bool settings_saved) {
   KGIbit b;
   b.box(120, 80, 400, 180, 9, 5, 1);
   if (code == BYE_FAREWELL) {
     b.gsay(7, 130, 100, 10, "  See You Again");
     b.gsay(7, 130, 140, 10, "  Bye Bye");
+    if (!settings_saved) {
+      b.gsay(0, 130, 200, 10, pc98::sj("  設定を保存できませんでした。"));
+      b.gsay(0, 130, 220, 10, pc98::sj("  空き容量を確かめてください。"));
+    }
   } else {
     const char* subject = nullptr;
     switch (code) {
@@ -55,6 +61,25 @@ void MenuMes::say_bye(int code) {
   pc98::con() << '\a' << std::flush;
   Key key;
   key.get();
+}
+
+void MenuMes::say_unsaved() {
+  // Left of the question page's event table and clear of the marks; the same on the menu page.
+  const int left = 112, top = 130, right = 355, bottom = 251;
+  std::vector<unsigned char> under(pc98::imagesize(left, top, right, bottom));
+  pc98::getimage(left, top, right, bottom, under.data());
+  // A box reaches two pixels past its width and height, its dark edge.
+  const int w = right - left - 1;
+  KGIbit b;
+  b.box(left, top, w, 80, 9, 5, 1);
+  b.gsay(0, left + 6, top + 15, 10, pc98::sj(" 成績を保存できませんでした。"));
+  b.gsay(0, left + 6, top + 35, 10, pc98::sj(" 空き容量を確かめてください。"));
+  b.box(left, top + 82, w, bottom - top - 83, 12, 14, 1);
+  b.gsay(0, left + 6, top + 95, 8, pc98::sj("  何かキーを押してください。"));
+  pc98::con() << '\a' << std::flush;
+  Key key;
+  key.get();
+  pc98::putimage(left, top, under.data(), pc98::COPY_PUT);
 }
 
 int MenuQuit::on() {

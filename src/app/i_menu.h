@@ -18,8 +18,11 @@ class MenuMes : public Panel {
   int say_error(int code);
   // The farewell, or that a file could not be read (BYE_SETTINGS, BYE_FILES a file of the record
   // or the data, BYE_DATA; any other code has no subject line and rings the bell). Waits for a
-  // key.
-  void say_bye(int code);
+  // key. The farewell says so when the settings could not be saved.
+  void say_bye(int code, bool settings_saved = true);
+  // That the learner's results could not be saved, over the active page, until a key; what it
+  // covered is put back.
+  void say_unsaved();
 };
 
 class MenuQuit : public Panel {

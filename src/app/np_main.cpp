@@ -74,8 +74,8 @@ void Main::m_main() {
       g.screen_0();
       looping = true;
       cn_mainloop();
-      o_save_np();
-      mes.say_bye(BYE_FAREWELL);
+      bool saved = o_save_np() == 0;
+      mes.say_bye(BYE_FAREWELL, saved);
     }
   } catch (const pc98::QuitRequested&) {
     // Ended from outside (window closed, a signal): as 終了, minus the farewell's key wait.
@@ -163,7 +163,7 @@ bool ControlNenpyou::cn_command(int command) {
       break;
     case MENU_FORMAT:
       rf_rec_def();
-      rf_save();
+      cn_save_results();
       ques_format = static_cast<int16_t>((ques_format + 1) % FORMAT_COUNT);
       ques_form = ques_format;
       rec_format = ques_format;
@@ -178,7 +178,7 @@ bool ControlNenpyou::cn_command(int command) {
       break;
     case MENU_CLEAR:
       rf_ini();
-      rf_save();
+      cn_save_results();
       break;
     default:
       return false;
@@ -259,7 +259,14 @@ void ControlNenpyou::cn_record() {
     ok_streak[item] = first_ok[q] == 1 ? bump(ok_streak[item]) : 0;
   }
   rf_rec_def();
-  rf_save();
+  cn_save_results();
+}
+
+void ControlNenpyou::cn_save_results() {
+  // A format without a result file has nothing to save.
+  if (rf_save() == 0 || !cn_format_ok()) return;
+  MenuMes mes;
+  mes.say_unsaved();
 }
 
 void ControlNenpyou::cn_takemitudo() {

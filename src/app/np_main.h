@@ -22,6 +22,8 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
   void cn_drawpanel();  // the question page brought up to ques_format
   void cn_chart();      // settings boxes, chart and era list
   void cn_record();     // the counts after a set, saved after an exam set
+  // Writes the counts of the current format; tells the learner when they cannot be written.
+  void cn_save_results();
   void cn_takemitudo();
   void cn_takejidai();
 

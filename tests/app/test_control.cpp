@@ -1,5 +1,8 @@
 // The menu commands, the recording of a set, the chart classes, the importance range and the
 // era toggles, and the question phase around a set.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -145,6 +148,22 @@ TEST_F(App, ClearingTouchesTheCurrentFormatOnly) {
   EXPECT_EQ(read_file("brabc.rec"), counts(4, 1));
   EXPECT_EQ(read_file("crabc.rec"), counts(4, 1));
   EXPECT_EQ(m->ask_count[29], 0);
+}
+
+TEST_F(App, AFormatChangeOrAClearingThatCannotSaveSaysSoAndWaitsForAKey) {
+  auto told = [&] {
+    return std::count_if(host.traced.begin(), host.traced.end(),
+                         [](const std::string& l) { return l.find("保存できません") != std::string::npos; });
+  };
+  // A pipe in the place of each result file: it cannot be replaced.
+  for (const char* f : {"arabc.rec", "brabc.rec"}) ASSERT_EQ(mkfifo(f, 0644), 0);
+  typist.key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r');
+  m->cn_command(MENU_FORMAT);  // leaves year entry: saves arabc.rec
+  EXPECT_EQ(told(), 1);
+  m->cn_command(MENU_CLEAR);  // clears event choice: saves brabc.rec
+  EXPECT_EQ(told(), 2);
+  EXPECT_TRUE(typist.done()) << "one key for each";
+  EXPECT_FALSE(typist.starved);
 }
 
 // ---- recording a set
