@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                     streaks(s, {{3, 0}, {7, 0}, {5, 2}});
                   },
                   {{true, 0, {3, 7, 0, 1, 2, 4, 6, 8, 9, 10}, nullptr}}},
+        OrderCase{"AResumedSetTakesAnItemOneStepShortBeforeTheResumePointLast", 8,
+                  [](DataSet& s) {
+                    streaks(s, {{0, 1}});
+                    s.walk_saved = 4;
+                  },
+                  {{true, 61, {4, 5, 6, 7, 1, 2, 3, 0}, nullptr}}},
         OrderCase{"EveryItemPassedGivesAnEmptySet", 12,
                   [](DataSet& s) {
                     for (int i = 0; i < 12; ++i) streaks(s, {{i, 2}});

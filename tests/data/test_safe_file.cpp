@@ -1,6 +1,7 @@
 // Bounded reading and atomic replacement of the program's files.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -100,7 +101,10 @@ TEST(Readers, ABlankLineIsALineAndACarriageReturnInsideIsKept) {
 
 class Replace : public ::testing::Test {
  protected:
-  void TearDown() override { pc98::fs::set_rename(nullptr); }
+  void TearDown() override {
+    pc98::fs::set_rename(nullptr);
+    pc98::fs::set_sync(nullptr);
+  }
   kt::TempDir dir;
 };
 
@@ -147,6 +151,49 @@ TEST_F(Replace, AFullDiskKeepsTheOldFileWhole) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(read_file("recabc.rec"), old);
   EXPECT_EQ(listing(), std::vector<std::string>{"recabc.rec"});
+}
+
+// What the sync step saw of each regular file it synced: its name and its size then.
+struct Synced {
+  std::vector<std::pair<std::string, long>> files;
+  bool temp_synced_whole_before_rename = false;
+} g_synced;
+
+int watch_sync(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char path[4096] = {};
+    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    g_synced.files.push_back({std::filesystem::path(std::string(path, n > 0 ? static_cast<size_t>(n) : 0)).filename(),
+                              static_cast<long>(st.st_size)});
+  }
+  return fsync(fd);
+}
+
+int rename_after_sync(const char* from, const char* to) {
+  std::string name = std::filesystem::path(from).filename();
+  for (const auto& [synced, size] : g_synced.files)
+    if (synced == name && size == 5) g_synced.temp_synced_whole_before_rename = true;
+  return std::rename(from, to);
+}
+
+TEST_F(Replace, TheTemporaryFileIsSyncedWholeBeforeTheRename) {
+  g_synced = {};
+  pc98::fs::set_sync(watch_sync);
+  pc98::fs::set_rename(rename_after_sync);
+  ASSERT_EQ(safe_file::replace("jnp.sys", "1\r\n2\r"), 0);
+  EXPECT_TRUE(g_synced.temp_synced_whole_before_rename);
+}
+
+TEST_F(Replace, AFailingSyncKeepsTheOldFileWhole) {
+  write_file("arabc.rec", "3 1\r\n");
+  pc98::fs::set_sync([](int) {
+    errno = EIO;
+    return -1;
+  });
+  EXPECT_EQ(safe_file::replace("arabc.rec", "0 0\r\n"), 1);
+  EXPECT_EQ(read_file("arabc.rec"), "3 1\r\n");
+  EXPECT_EQ(listing(), std::vector<std::string>{"arabc.rec"}) << "the temporary file is removed";
 }
 
 TEST_F(Replace, NoNameOrADirectoryOrAPipeInTheWayFails) {
