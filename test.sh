@@ -3,7 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/scripts/deps.sh"
-koyomi_deps libgtest-dev xvfb xauth
+koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream
 cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON
 cmake --build "$here/build-test" -j"$(nproc)"
 cd "$here/build-test"

@@ -38,9 +38,10 @@ void icon_palette() {
 // larger sizes are the largest of these with its pixels repeated, as the program's own picture is
 // when its window is scaled.
 struct Design {
-  int size, style, glyph, row;
+  int size, style, row;
 };
-constexpr Design kDrawn[] = {{16, 0, 16, 0}, {32, 0, 16, 5}, {48, 1, 32, 6}, {64, 1, 32, 12}};
+constexpr Design kDrawn[] = {{16, 0, 0}, {32, 0, 5}, {48, 1, 6}, {64, 1, 12}};
+constexpr int kGlyph[] = {16, 32};  // a kanji's size in text styles 0 and 1
 constexpr int kScaled[] = {128, 256};
 constexpr int kLargestDrawn = 64;
 constexpr int kEdge = 2;  // a box's light and dark edges
@@ -70,7 +71,8 @@ void draw(const Design& d) {
   b.box(0, 0, size - kEdge, size - kEdge, PANEL, FRAME, DARK);  // its dark edge reaches size - 1
   const int margin = kEdge + size / 16;
   const int top = size - margin - d.row;
-  kanji(d.style, (size - d.glyph) / 2, (top - d.glyph) / 2, true);
+  const int glyph = kGlyph[d.style];
+  kanji(d.style, (size - glyph) / 2, (top - glyph) / 2, true);
 
   const int results[] = {UNANSWERED, PASSED, GOLD, PANEL};
   const int n = 4, gap = size / 32 + 1;

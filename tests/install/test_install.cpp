@@ -1,0 +1,149 @@
+// The tree that `cmake --install` lays out under a fresh prefix, checked as a desktop and a
+// packager would check it, and the installed program started from elsewhere as a learner would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "support/files.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::TempDir;
+
+const std::string kAppId = "io.github.koyomi.Koyomi";
+
+int shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool on_path(const std::string& tool) { return shell("command -v " + tool + " >/dev/null 2>&1") == 0; }
+
+// Every test installs into a prefix of its own, as a user would: cmake --install BUILD --prefix P.
+class Installed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(root.path().empty());
+    ASSERT_EQ(shell("'" KOYOMI_CMAKE "' --install '" KOYOMI_BINARY_DIR "' --prefix '" + prefix.string() +
+                    "' >'" + (root / "install.log") + "' 2>&1"),
+              0)
+        << read_file(root / "install.log");
+  }
+
+  TempDir root;
+  fs::path prefix = root / "prefix";
+};
+
+TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
+  for (const char* exe : {"bin/koyomi", "bin/koyomi-dat"}) {
+    fs::perms p = fs::status(prefix / exe).permissions();
+    EXPECT_NE(p & fs::perms::others_exec, fs::perms::none) << exe;
+  }
+  // The run-time files as the build made them.
+  for (const char* name : {"jnenpyo.dat", "glyphs.bin", "cp932.bin"}) {
+    std::string built = read_file(fs::path(KOYOMI_BINARY_DIR) / "share/koyomi" / name);
+    EXPECT_FALSE(built.empty()) << name;
+    EXPECT_EQ(read_file(prefix / "share/koyomi" / name), built) << name;
+  }
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    std::string s = std::to_string(size);
+    test_support::Png icon = test_support::read_png(prefix / ("share/icons/hicolor/" + s + "x" + s + "/apps/koyomi.png"));
+    EXPECT_TRUE(icon.ok) << size;
+    EXPECT_EQ(icon.width, static_cast<unsigned>(size));
+    EXPECT_EQ(icon.height, static_cast<unsigned>(size));
+  }
+  for (const char* page : {"share/man/man6/koyomi.6", "share/man/man1/koyomi-dat.1", "share/doc/koyomi/copyright"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
+
+  std::string desktop = read_file(prefix / "share/applications" / (kAppId + ".desktop"));
+  for (const char* line : {"Name[ja]=コヨミマスター\n", "Icon=koyomi\n", "Exec=koyomi\n", "Categories=Education;History;\n"})
+    EXPECT_TRUE(has(desktop, line)) << line;
+
+  // The metainfo names this version and shows every screenshot of docs/screens.
+  std::string meta = read_file(prefix / "share/metainfo" / (kAppId + ".metainfo.xml"));
+  EXPECT_TRUE(has(meta, "<release version=\"" KOYOMI_VERSION "\"")) << meta;
+  std::set<std::string> shown, screens;
+  const std::regex image("<image>[^<]*/([^/<]+\\.png)</image>");
+  for (std::sregex_iterator m(meta.begin(), meta.end(), image), end; m != end; ++m) shown.insert((*m)[1]);
+  for (const auto& e : fs::directory_iterator(fs::path(KOYOMI_SOURCE_DIR) / "docs/screens"))
+    if (e.path().extension() == ".png") screens.insert(e.path().filename().string());
+  EXPECT_EQ(shown, screens);
+}
+
+// What the man pages must name: every option of the program's --help and every command of
+// koyomi-dat, so that a new or renamed option cannot leave them behind.
+TEST_F(Installed, ManPagesNameEveryOptionAndCommand) {
+  TempDir out;
+  ASSERT_EQ(shell("'" + (prefix / "bin/koyomi").string() + "' --help >'" + (out / "help") + "'"), 0);
+  std::string help = read_file(out / "help");
+  std::string page = read_file(prefix / "share/man/man6/koyomi.6");
+  const std::regex option("\n  (--[a-z0-9-]+)");
+  int options = 0;
+  for (std::sregex_iterator m(help.begin(), help.end(), option), end; m != end; ++m, ++options) {
+    // In roff every hyphen is \-, and the name ends where no letter, digit or \- follows.
+    std::string roff = std::regex_replace((*m)[1].str(), std::regex("-"), "\\\\-");
+    EXPECT_TRUE(std::regex_search(page, std::regex(roff + "(?![a-z0-9\\\\])"))) << (*m)[1];
+  }
+  EXPECT_GE(options, 10);
+  for (const char* section : {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS",
+                              "KOYOMI_HOME", "XDG_DATA_HOME", "jnp.sys", "backup/"})
+    EXPECT_TRUE(has(page, section)) << section;
+
+  std::string dat = read_file(prefix / "share/man/man1/koyomi-dat.1");
+  for (const char* command : {".BI check ", ".BI build ", ".BI dump ", ".SH EXIT STATUS"})
+    EXPECT_TRUE(has(dat, command)) << command;
+}
+
+TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
+  bool any = false;
+  if (on_path("desktop-file-validate")) {
+    any = true;
+    std::string entry = (prefix / "share/applications" / (kAppId + ".desktop")).string();
+    EXPECT_EQ(shell("desktop-file-validate '" + entry + "' >'" + (root / "desktop.log") + "' 2>&1"), 0)
+        << read_file(root / "desktop.log");
+  }
+  if (on_path("appstreamcli")) {
+    any = true;
+    std::string meta = (prefix / "share/metainfo" / (kAppId + ".metainfo.xml")).string();
+    EXPECT_EQ(shell("appstreamcli validate --no-net '" + meta + "' >'" + (root / "meta.log") + "' 2>&1"), 0)
+        << read_file(root / "meta.log");
+  }
+  if (!any) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
+}
+
+// Moved to another prefix after the install, started from an unrelated folder with a fresh HOME
+// and none of the learner variables: it finds its files beside itself and readies the learner
+// directory it is given.
+TEST_F(Installed, ProgramRunsFromAnywhereAndReadiesItsLearnerDirectory) {
+  fs::path moved = root / "elsewhere";
+  fs::rename(prefix, moved);
+  TempDir cwd, home;
+  const std::string learner = root / "learner";
+  test_support::write_file(cwd / "script", "text abc\nkey RETURN\ntext taro\nkey RETURN\nkey ESC\nkey RETURN\n");
+  std::string run = "cd '" + cwd.path() + "' && env -u KOYOMI_HOME -u XDG_DATA_HOME HOME='" + home.path() + "' '" +
+                    (moved / "bin/koyomi").string() + "' --headless --dir '" + learner +
+                    "' --script script --clock 1700000000 </dev/null >'" + (root / "run.log") + "' 2>&1";
+  ASSERT_EQ(shell(run), 0) << read_file(root / "run.log");
+  EXPECT_EQ(read_file(fs::path(learner) / "jnenpyo.dat"), read_file(moved / "share/koyomi/jnenpyo.dat"));
+  for (const char* name : {"recabc.rec", "arabc.rec", "jnp.sys"}) EXPECT_TRUE(fs::exists(fs::path(learner) / name)) << name;
+  EXPECT_TRUE(fs::is_empty(home.path()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator()), 1);  // the script alone
+
+  // The tool finds the character table the same way.
+  EXPECT_EQ(shell("cd '" + cwd.path() + "' && '" + (moved / "bin/koyomi-dat").string() + "' check '" +
+                  (moved / "share/koyomi/jnenpyo.dat").string() + "' >/dev/null 2>&1"),
+            0);
+}
+
+}  // namespace
