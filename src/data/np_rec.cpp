@@ -159,6 +159,8 @@ void RecordFileGet::target_dpp() {
       break;
     }
     discard_line();
+    // What was typed may run past the field: the whole echo goes before the key is asked again.
+    pc98::clrscr();
     refused = true;
   }
   const struct {

@@ -112,6 +112,25 @@ TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
   EXPECT_EQ(name_rows, std::string(9, ' ') + "abc_______|" + std::string(9, ' ') + "taro______|");
 }
 
+TEST_F(Records, ARefusedKeyLeavesNoEchoWhenTheKeyIsAskedAgain) {
+  // Refused keys typed past the field's ten columns, then on past the end of the row.
+  std::vector<std::string> asked_again;
+  auto shown_then_type = [&](const std::string& next) {
+    return [&, next] {
+      std::string shown;
+      for (int row = 14; row <= 16; ++row) shown += test_support::screen_row(row) + "|";
+      asked_again.push_back(shown);
+      pc98::input().text(next);
+      pc98::input().key(pc98::K_RETURN, '\r');
+    };
+  };
+  typist.line("a.bcdefghijklmnopq").then(shown_then_type(std::string(90, '*'))).then(shown_then_type("abc")).line("taro");
+  ASSERT_EQ(r->rf_getrfile(), 0);
+  EXPECT_FALSE(typist.starved);
+  EXPECT_STREQ(r->rec_key, "abc");
+  EXPECT_EQ(asked_again, std::vector<std::string>(2, std::string(9, ' ') + "__________|||"));
+}
+
 TEST_F(Records, ALongNameIsCutWithoutSplittingACharacter) {
   typist.line("abc").line("あいうえおかきくけこさしすせそ");  // 30 bytes
   ASSERT_EQ(r->rf_getrfile(), 0);
