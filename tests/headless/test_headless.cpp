@@ -324,7 +324,7 @@ TEST_F(Snapshots, ASnapThatCannotBeWrittenIsAnErrorOfItsLine) {
   }
 }
 
-TEST_F(Headless, TraceIsKeptAndWrittenLineByLine) {
+TEST_F(Headless, TraceIsWrittenLineByLineAndNotKept) {
   TempDir dir;
   HeadlessHost::Options o;
   o.trace_path = dir / "trace.txt";
@@ -335,8 +335,8 @@ TEST_F(Headless, TraceIsKeptAndWrittenLineByLine) {
   pc98::nosound();
   pc98::con() << "\a";
   // The speaker and the console trace; the host adds nothing of its own.
-  EXPECT_EQ(host().trace_lines(), (std::vector<std::string>{"tone 440 100", "bell"}));
   EXPECT_EQ(read_file(o.trace_path), "tone 440 100\nbell\n");  // while the host still runs
+  EXPECT_TRUE(host().trace_lines().empty()) << "not kept: a long run would fill the memory";
 }
 
 TEST(HeadlessTrace, AnUnwritableTraceFileIsRefused) {

@@ -85,6 +85,7 @@ TEST(HeadlessSmoke, AScriptDrivesAProgramAndItsSnapshotsShowEachStep) {
   HeadlessHost::Options o;
   o.snap_dir = dir.path();
   o.clock = 0;
+  o.keep_trace = true;
   HeadlessHost host(
       "snap start\n"
       "key DOWN\n"

@@ -92,12 +92,12 @@ void HeadlessHost::bell() {}
 bool HeadlessHost::has_mouse() const { return impl_->options.mouse; }
 
 void HeadlessHost::trace(const std::string& line) {
-  trace_.push_back(line);
-  if (impl_->trace_file) {
-    std::fputs(line.c_str(), impl_->trace_file.get());
-    std::fputc('\n', impl_->trace_file.get());
-    std::fflush(impl_->trace_file.get());
-  }
+  // Kept only when asked: a long run's trace would fill the memory.
+  if (impl_->options.keep_trace) trace_.push_back(line);
+  if (!impl_->trace_file) return;
+  std::fputs(line.c_str(), impl_->trace_file.get());
+  std::fputc('\n', impl_->trace_file.get());
+  std::fflush(impl_->trace_file.get());
 }
 
 }  // namespace pc98

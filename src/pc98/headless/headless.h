@@ -16,7 +16,8 @@ class HeadlessHost : public Host {
  public:
   struct Options {
     std::string snap_dir = ".";
-    std::string trace_path;   // empty: the trace is only kept in memory
+    std::string trace_path;   // where the trace goes as it happens; empty: nowhere
+    bool keep_trace = false;  // the trace kept in memory too, for trace_lines
     long clock = -1;          // calendar time at start; -1: the real time
     bool mouse = true;
   };
@@ -31,6 +32,7 @@ class HeadlessHost : public Host {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
+  // The trace so far, when keep_trace asked for it.
   const std::vector<std::string>& trace_lines() const { return trace_; }
   // Script commands not yet run (a key command counts until its last key is given).
   size_t commands_left() const;
