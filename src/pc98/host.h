@@ -1,5 +1,5 @@
 // The host: the machine's only contact with the outside world (window, audio, time, input).
-// Two hosts exist: the SDL window and the scripted headless host of the tests.
+// Three hosts exist: the SDL window, the scripted headless host of the tests and the web page.
 #pragma once
 
 #include <cstdint>

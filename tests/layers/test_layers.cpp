@@ -104,6 +104,7 @@ bool is_posix(const std::string& h) {
 // Why a file of floor `from` may not reach the system header `h`; empty when it may.
 std::string system_fault(const std::string& from, const std::string& h) {
   if (under(h, "SDL") && from != "host sdl" && from != "entry") return "SDL";
+  if (under(h, "emscripten") && from != "host web" && from != "entry") return "emscripten";
   if (h == "png.h" && from != "host headless") return "libpng";
   if (from == "program" && is_posix(h)) return "an operating-system header";
   return "";
@@ -147,8 +148,8 @@ TEST_P(Layers, EachFileReachesOnlyWhatItsFloorMay) {
 
 INSTANTIATE_TEST_SUITE_P(Floors, Layers,
                          ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
-                                           Floor{"host sdl", "SdlHost"}, Floor{"program", "Program"},
-                                           Floor{"entry", "ProcessEntry"}),
+                                           Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
+                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
@@ -163,11 +164,13 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(local_fault("machine", "app/np_main.h"), "");
   EXPECT_NE(local_fault("machine", "pc98/sdl/sdl_host.h"), "");
   EXPECT_NE(local_fault("host sdl", "pc98/headless/headless.h"), "");
+  EXPECT_NE(local_fault("host web", "pc98/sdl/sdl_host.h"), "");
   EXPECT_NE(local_fault("program", "pc98/headless/headless.h"), "");
   EXPECT_NE(local_fault("entry", "app/np_main.h"), "");
   EXPECT_EQ(local_fault("entry", kEntryHeader), "");
   EXPECT_EQ(local_fault("program", "pc98/bgi.h"), "");
   EXPECT_NE(system_fault("program", "SDL.h"), "");
+  EXPECT_NE(system_fault("machine", "emscripten.h"), "");
   EXPECT_NE(system_fault("program", "unistd.h"), "");
   EXPECT_NE(system_fault("machine", "png.h"), "");
   EXPECT_EQ(system_fault("machine", "unistd.h"), "");

@@ -1,0 +1,137 @@
+// The browser's entry: the learner directory in the browser's storage, the web host, the program.
+// The page (web/koyomi.js) passes its address's settings as arguments:
+//   --script FILE --clock SECONDS   a key script on a virtual clock (the page's test mode)
+//   --pc98-digits                   the main-row digits give their own codes, not the ten-key pad
+//   --no-mouse                      run as if no mouse were there
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/koyomi_main.h"
+#include "pc98/cp932.h"
+#include "pc98/font.h"
+#include "pc98/machine.h"
+#include "pc98/shared_files.h"
+#include "pc98/web/web_host.h"
+
+namespace {
+
+constexpr const char* kLearnerDir = "/koyomi";
+// The run-time files, packed with the site and unpacked here before the program starts.
+constexpr const char* kSharedDir = "/share/koyomi";
+constexpr mode_t kFileMask = 022;
+
+// The learner directory lives in IndexedDB; it is loaded before the program starts. Every file
+// the program writes is synced to IndexedDB before the program goes on: the atomic replacement
+// syncs the file and its directory, and an fsync of a file in IndexedDB's file system waits for
+// the store.
+EM_ASYNC_JS(int, js_load_learner_dir, (const char* dir), {
+  const path = UTF8ToString(dir);
+  FS.mkdir(path);
+  FS.mount(IDBFS, {}, path);
+  return await new Promise((resolve) => FS.syncfs(true, (err) => resolve(err ? 1 : 0)));
+});
+EM_JS(void, js_finished, (const char* how), { koyomi.finished(UTF8ToString(how)); });
+EM_JS(void, js_status, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
+
+struct Args {
+  pc98::WebHost::Options options;
+  std::string script;
+};
+
+bool parse(int argc, char** argv, Args& args, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string opt = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = opt + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (opt == "--script") {
+      if (!value(args.script)) return false;
+    } else if (opt == "--clock") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || errno || *end || n < 0) {
+        error = "clock needs whole seconds since 1970, not '" + v + "'";
+        return false;
+      }
+      args.options.clock = n;
+    } else if (opt == "--pc98-digits") {
+      args.options.keypad_digits = false;
+    } else if (opt == "--no-mouse") {
+      args.options.mouse = false;
+    } else {
+      error = "unknown setting '" + opt + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<pc98::KeyScript> read_script(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return std::make_unique<pc98::KeyScript>(text.str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!parse(argc, argv, args, error)) {
+    js_status(("koyomi: " + error).c_str());
+    return 2;
+  }
+  std::unique_ptr<pc98::KeyScript> script;
+  if (!args.script.empty()) {
+    try {
+      script = read_script(args.script);
+    } catch (const pc98::KeyScript::Error& e) {
+      js_status(("script:" + std::to_string(e.line) + ": " + e.message).c_str());
+      return 2;
+    }
+  }
+  pc98::shared_files::set_dir(kSharedDir);
+  if (!pc98::cp932::load(error) || !pc98::font::load(error)) {
+    js_status(("koyomi: " + error).c_str());
+    return 1;
+  }
+  if (js_load_learner_dir(kLearnerDir) != 0)
+    js_status("ブラウザーの保存場所が使えません。記録はこのページを閉じると消えます。");
+  // The C library's own mask would leave written files unreadable.
+  umask(kFileMask);
+
+  pc98::WebHost host(args.options, std::move(script));
+  pc98::boot(&host);
+  KoyomiStart start;
+  start.learner_dir = kLearnerDir;  // readied as a desktop learner directory is
+  int code = 0;
+  try {
+    code = koyomi_main(start);
+  } catch (const pc98::QuitRequested&) {
+  } catch (const pc98::WebHost::ScriptEnded&) {
+    host.show_now();
+    js_finished("script");
+    return 0;
+  }
+  js_finished("ended");
+  return code;
+}

@@ -1,0 +1,194 @@
+#include "pc98/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "pc98/key_script.h"
+#include "pc98/keymap.h"
+#include "pc98/machine.h"
+#include "pc98/web/web_keys.h"
+
+namespace pc98 {
+
+namespace {
+
+// The page's side (web/koyomi.js) of each call.
+EM_JS(void, js_present, (const uint8_t* rgb, int x, int y, int w, int h), {
+  koyomi.present(HEAPU8, rgb, x, y, w, h);
+});
+EM_ASYNC_JS(void, js_wait, (int ms), { await koyomi.wait(ms); });
+EM_JS(int, js_take, (int* nums, char* text, int cap), {
+  const e = koyomi.take();
+  if (!e) return 0;
+  HEAP32[nums >> 2] = e.a | 0;
+  HEAP32[(nums >> 2) + 1] = e.b | 0;
+  stringToUTF8(e.text || "", text, cap);
+  return e.type;
+});
+EM_JS(void, js_text_input, (bool on), { koyomi.textInput(on); });
+EM_JS(void, js_tone, (int hz), { koyomi.tone(hz); });
+EM_JS(void, js_bell, (), { koyomi.bell(); });
+EM_JS(double, js_now, (), { return performance.now(); });
+
+// Event kinds as the page queues them.
+enum Event {
+  EV_NONE = 0,
+  EV_KEY = 1,     // text: KeyboardEvent.code, a tab, KeyboardEvent.key; a: 1 with Shift
+  EV_TEXT = 2,    // text: characters typed into the text field
+  EV_MOTION = 3,  // a, b: graphics pixels moved
+  EV_BUTTON = 4,  // a: 0 left, 1 right; b: 1 down, 0 up
+  EV_PAD = 5,     // a: the PC-98 key code of an on-screen pad key
+};
+
+constexpr int kEventText = 256;
+
+}  // namespace
+
+WebHost::WebHost(Options options, std::unique_ptr<KeyScript> script)
+    : options_(options), script_(std::move(script)) {
+  clock_start_ = options_.clock >= 0 ? options_.clock : static_cast<long>(std::time(nullptr));
+}
+
+WebHost::~WebHost() = default;
+
+bool WebHost::open_display() { return true; }
+void WebHost::close_display() {}
+
+// Only the rectangle that holds every changed pixel goes to the canvas: a blinking cursor costs
+// a cell, not the frame.
+void WebHost::draw(const uint8_t* rgb) {
+  constexpr size_t kRow = static_cast<size_t>(SCREEN_W) * 3;
+  int top = 0, bottom = SCREEN_H - 1, left = 0, right = SCREEN_W - 1;
+  if (frame_.empty()) {
+    frame_.resize(kRow * SCREEN_H);
+  } else {
+    auto row = [&](int y) { return std::memcmp(rgb + y * kRow, frame_.data() + y * kRow, kRow) != 0; };
+    while (top < SCREEN_H && !row(top)) ++top;
+    if (top == SCREEN_H) return;
+    while (!row(bottom)) --bottom;
+    auto column = [&](int x) {
+      for (int y = top; y <= bottom; ++y)
+        if (std::memcmp(rgb + y * kRow + x * 3, frame_.data() + y * kRow + x * 3, 3) != 0) return true;
+      return false;
+    };
+    while (!column(left)) ++left;
+    while (!column(right)) --right;
+  }
+  std::memcpy(frame_.data(), rgb, frame_.size());
+  js_present(frame_.data(), left, top, right - left + 1, bottom - top + 1);
+}
+
+void WebHost::present(const uint8_t* rgb) {
+  draw(rgb);
+  last_present_ = ticks_ms();
+  presented_ = true;
+}
+
+void WebHost::show_now() {
+  std::vector<uint8_t> rgb(static_cast<size_t>(SCREEN_W) * SCREEN_H * 3);
+  compose(rgb.data(), true);
+  draw(rgb.data());
+}
+
+// As the SDL host: once nothing is held back, a hungry wait may last until the next blink phase;
+// any event ends it at once.
+int WebHost::idle_wait(int ms) {
+  uint64_t now = ticks_ms();
+  uint64_t frame = 1000 / static_cast<uint64_t>(refresh_hz());
+  if (!presented_ || now - last_present_ < 2 * frame) return ms;
+  uint64_t phase = BLINK_PHASE_MS;
+  int until_phase = static_cast<int>((now / phase + 1) * phase - now) + 1;
+  return std::max(ms, until_phase);
+}
+
+void WebHost::deliver_events(InputSink& input) {
+  int nums[2];
+  char text[kEventText];
+  for (;;) {
+    int kind = js_take(nums, text, sizeof text);
+    switch (kind) {
+      case EV_NONE:
+        return;
+      case EV_KEY: {
+        std::string_view s(text);
+        size_t tab = s.find('\t');
+        if (tab == std::string_view::npos) break;
+        uint8_t code = 0, ch = 0;
+        if (web::map_key(s.substr(0, tab), s.substr(tab + 1), nums[0] != 0, options_.keypad_digits,
+                         code, ch))
+          input.key(code, ch);
+        break;
+      }
+      case EV_TEXT:
+        if (text_on_) input.text(text);
+        break;
+      case EV_PAD: {
+        auto code = static_cast<uint8_t>(nums[0]);
+        input.key(code, key_char(code));
+        break;
+      }
+      case EV_MOTION:
+        if (options_.mouse) input.mouse_motion(nums[0], nums[1]);
+        break;
+      case EV_BUTTON:
+        if (options_.mouse) {
+          input.mouse_button(nums[0], nums[1] != 0);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebHost::poll(int ms, bool hungry, InputSink& input) {
+  if (script_) {
+    if (!hungry) return;
+    if (!script_->give(now_, input)) throw ScriptEnded{};
+    return;
+  }
+  if (hungry && ms > 0) ms = idle_wait(ms);
+  js_wait(ms > 0 ? ms : 0);
+  deliver_events(input);
+}
+
+void WebHost::text_input(bool on) {
+  if (on == text_on_) return;
+  text_on_ = on;
+  if (!script_) js_text_input(on);
+}
+
+uint64_t WebHost::ticks_ms() {
+  if (script_) return now_;
+  return static_cast<uint64_t>(js_now());
+}
+
+void WebHost::sleep_ms(int ms) {
+  if (ms <= 0) return;
+  if (script_) {
+    now_ += static_cast<uint64_t>(ms);
+    return;
+  }
+  emscripten_sleep(static_cast<unsigned>(ms));
+}
+
+long WebHost::calendar_seconds() {
+  if (script_) return clock_start_ + static_cast<long>(now_ / 1000);
+  return static_cast<long>(std::time(nullptr));
+}
+
+void WebHost::speaker(int hz) {
+  if (!script_) js_tone(hz);
+}
+
+void WebHost::bell() {
+  if (!script_) js_bell();
+}
+
+bool WebHost::has_mouse() const { return options_.mouse; }
+
+}  // namespace pc98

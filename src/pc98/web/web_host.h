@@ -1,0 +1,68 @@
+// The web host: the frame in the page's canvas, keys, mouse, touch and the on-screen pad from the
+// page, the speaker and the bell through Web Audio, the learner's files kept in the browser's
+// storage. Its waits hand control back to the browser (the program's blocking calls are unwound
+// and resumed by ASYNCIFY), so a waiting program costs the page nothing.
+//
+// With a key script it runs as the headless host does: input from the script, time on a virtual
+// clock, so the same script gives the same screens; the frame still goes to the canvas.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc98/host.h"
+#include "pc98/key_script.h"
+
+namespace pc98 {
+
+class WebHost : public Host {
+ public:
+  struct Options {
+    bool keypad_digits = true;  // main-row digits and minus act as the ten-key pad
+    bool mouse = true;
+    long clock = -1;            // with a script: calendar time at start; -1 the real time
+  };
+  // Thrown when the program waits for input and the script has nothing left.
+  using ScriptEnded = KeyScript::Ended;
+
+  // script: the key script, or nullptr for a learner at the page.
+  WebHost(Options options, std::unique_ptr<KeyScript> script);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The frame as shown now, whether or not a present is due (at the end of a script).
+  void show_now();
+
+  bool open_display() override;
+  void close_display() override;
+  void present(const uint8_t* rgb) override;
+  void poll(int ms, bool hungry, InputSink& input) override;
+  void text_input(bool on) override;
+  uint64_t ticks_ms() override;
+  void sleep_ms(int ms) override;
+  long calendar_seconds() override;
+  void speaker(int hz) override;
+  void bell() override;
+  bool has_mouse() const override;
+
+ private:
+  Options options_;
+  std::unique_ptr<KeyScript> script_;
+  uint64_t now_ = 0;        // virtual milliseconds, with a script
+  long clock_start_ = 0;
+  bool text_on_ = false;
+  uint64_t last_present_ = 0;
+  bool presented_ = false;
+  std::vector<uint8_t> frame_;  // what the canvas shows
+
+  void draw(const uint8_t* rgb);
+  int idle_wait(int ms);
+  // Hands the page's queued events to the machine; stops after a button change, which the
+  // program must see before the next one.
+  void deliver_events(InputSink& input);
+};
+
+}  // namespace pc98
