@@ -3,8 +3,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/scripts/deps.sh"
-koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream
-cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON
+koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream emscripten node-acorn node-ws chromium
+cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON \
+  -DKOYOMI_WEB_SITE="$here/build-web/site"
 cmake --build "$here/build-test" -j"$(nproc)"
+# The browser edition, tested in Chromium against the headless host built here.
+"$here/scripts/web.sh" build "$here/build-test" >/dev/null
 cd "$here/build-test"
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
