@@ -4,7 +4,7 @@
 #                                        (glyphs, character table, chronology) come from a native
 #                                        build (default build/, made when missing)
 #   scripts/web.sh serve [PORT]          serves build-web/site on 127.0.0.1 (default port 8098)
-#   scripts/web.sh screenshot            docs/screens/web-pad.png: the page in headless Chromium
+#   scripts/web.sh screenshot            docs/screens/web/page-with-pad.png: the page in Chromium
 #                                        with the on-screen pad, a year-entry question on it
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -61,9 +61,9 @@ screenshot() {
     --site "$site" --files "$here/tests/web/scripts" --profile "$profile" \
     --path 'index.html?script=files/year-entry.txt&clock=1700000000&pad=1' \
     --title 'koyomi: script ended' --window 720x840 --clip 720x700 \
-    --shot "$here/docs/screens/web-pad.png" >/dev/null
+    --shot "$here/docs/screens/web/page-with-pad.png" >/dev/null
   rm -rf "$profile"
-  echo "$here/docs/screens/web-pad.png"
+  echo "$here/docs/screens/web/page-with-pad.png"
 }
 
 case "${1:-}" in
