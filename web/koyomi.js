@@ -165,6 +165,14 @@ function flushLine() {
   lineField.value = '';
 }
 lineField.addEventListener('input', (e) => { if (!e.isComposing) flushLine(); });
+// Soft keyboards often send Backspace with no key of its own (key code 229): the field is empty
+// between characters, so it comes as the deletion of nothing.
+const K_BS = 0x0e;
+lineField.addEventListener('beforeinput', (e) => {
+  if (!textOn || e.isComposing || lineField.value || e.inputType !== 'deleteContentBackward') return;
+  e.preventDefault();
+  send(EV.PAD, K_BS);
+});
 lineField.addEventListener('compositionend', flushLine);
 // The line input keeps the field focused while it reads.
 lineField.addEventListener('blur', () => {

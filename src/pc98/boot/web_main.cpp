@@ -5,12 +5,9 @@
 //   --no-mouse                      run as if no mouse were there
 #include <emscripten.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -115,7 +112,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (js_load_learner_dir(kLearnerDir) != 0)
-    js_status("ブラウザーの保存場所が使えません。記録はこのページを閉じると消えます。");
+    js_status("ブラウザーの保存場所 (IndexedDB) が使えません。記録は保存されません。");
   // The C library's own mask would leave written files unreadable.
   umask(kFileMask);
 
@@ -126,7 +123,6 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     code = koyomi_main(start);
-  } catch (const pc98::QuitRequested&) {
   } catch (const pc98::WebHost::ScriptEnded&) {
     host.show_now();
     js_finished("script");
