@@ -10,6 +10,7 @@
 #include "data/np_rec.h"
 #include "pc98/bios.h"
 #include "pc98/fs.h"
+#include "pc98/say.h"
 #include "pc98/shared_files.h"
 #include "pc98/sjis.h"
 
@@ -81,16 +82,19 @@ bool finish_cut_update(std::string& message) {
   const std::string prefix = std::string(kBackupDir) + "/";
   if (folder.rfind(prefix, 0) != 0 || folder.find("..") != std::string::npos ||
       folder.find('/', prefix.size()) != std::string::npos || !stdfs::is_directory(folder)) {
-    message = "an update of the chronology was cut short and " + std::string(kJournal) +
-              " names no backup folder; remove it once the files are checked";
+    message = pc98::say(
+        "an update of the chronology was cut short and %s names no backup folder; remove it once "
+        "the files are checked",
+        kJournal);
     return false;
   }
   for (const std::string& name : pc98::fs::regular_files(folder)) {
     std::string bytes;
     if (!read_own(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
-      message = "an update of the chronology was cut short, and " + name +
-                " cannot be put back from " + folder + "; copy the files of " + folder +
-                " back by hand, then remove " + kJournal;
+      message = pc98::say(
+          "an update of the chronology was cut short, and %s cannot be put back from %s; copy the "
+          "files of %s back by hand, then remove %s",
+          name, folder, folder, kJournal);
       return false;
     }
   }
@@ -112,22 +116,27 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
   ok = ok && pc98::fs::replace(kJournal, folder);
   if (!ok) {
     drop_backup(folder, made_backup_dir);
-    message = "the chronology cannot be updated: the old files cannot be copied into " + folder +
-              "; nothing was changed";
+    message = pc98::say(
+        "the chronology cannot be updated: the old files cannot be copied into %s; nothing was "
+        "changed",
+        folder);
     return false;
   }
   for (size_t i = 0; i < changes.size(); ++i) {
     if (pc98::fs::replace(changes[i].name, changes[i].new_bytes)) continue;
     bool undone = true;
     for (size_t k = 0; k < i; ++k) undone = pc98::fs::replace(changes[k].name, changes[k].old_bytes) && undone;
-    message = "the chronology cannot be updated: " + changes[i].name + " cannot be written";
     if (!undone) {
-      message += "; the files written so far are put back from " + folder + " at the next start";
+      message = pc98::say(
+          "the chronology cannot be updated: %s cannot be written; the files written so far are "
+          "put back from %s at the next start",
+          changes[i].name, folder);
       return false;
     }
     stdfs::remove(kJournal, ec);
     drop_backup(folder, made_backup_dir);
-    message += "; nothing was changed";
+    message = pc98::say("the chronology cannot be updated: %s cannot be written; nothing was changed",
+                        changes[i].name);
     return false;
   }
   // Should this fail, the next start puts the old files back and updates them again.
@@ -149,7 +158,7 @@ bool enter(const std::string& dir, std::string& error) {
   std::error_code ec;
   stdfs::create_directories(dir, ec);
   if (!ec) stdfs::current_path(dir, ec);
-  if (ec) error = "the learner directory " + dir + " cannot be used: " + ec.message();
+  if (ec) error = pc98::say("the learner directory %s cannot be used: %s", dir, ec.message());
   return !ec;
 }
 
@@ -159,19 +168,24 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   std::string shipped;
   const bool have_own = exists(kDataFile);
   if (!pc98::fs::read_file(shipped_path, shipped)) {
-    message = "the shipped chronology " + shipped_path + " cannot be read";
-    if (!have_own) return false;
-    message += "; the chronology in the learner directory stays as it is";
+    if (!have_own) {
+      message = pc98::say("the shipped chronology %s cannot be read", shipped_path);
+      return false;
+    }
+    message = pc98::say(
+        "the shipped chronology %s cannot be read; the chronology in the learner directory stays "
+        "as it is",
+        shipped_path);
     return true;
   }
   if (!have_own) {
     if (pc98::fs::replace(kDataFile, shipped)) return true;
-    message = std::string("the chronology cannot be installed: ") + kDataFile + " cannot be written";
+    message = pc98::say("the chronology cannot be installed: %s cannot be written", kDataFile);
     return false;
   }
   std::string current;
   if (!read_own(kDataFile, current)) {
-    message = std::string(kDataFile) + " cannot be read";
+    message = pc98::say("%s cannot be read", kDataFile);
     return false;
   }
   if (current == shipped) return true;
@@ -183,7 +197,8 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
     std::string bytes;
     if (!exists(name)) continue;  // nothing recorded in that format yet
     if (!read_own(name, bytes)) {
-      message = "the chronology cannot be updated: " + name + " cannot be read; nothing was changed";
+      message = pc98::say("the chronology cannot be updated: %s cannot be read; nothing was changed",
+                          name);
       return false;
     }
     changes.push_back({name, bytes, editions::move_counts(bytes, old_ids, new_ids)});
@@ -194,7 +209,7 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
 
 bool prepare(const std::string& dir, std::string& message) {
   if (dir.empty()) {
-    message = "no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)";
+    message = pc98::say("no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)");
     return false;
   }
   return enter(dir, message) &&

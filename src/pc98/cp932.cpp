@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc98/jis_rows.h"
+#include "pc98/say.h"
 #include "pc98/shared_files.h"
 #include "pc98/table_files.h"
 #include "pc98/table_reader.h"
@@ -54,9 +55,9 @@ bool load(std::string& error) {
     std::string file = shared_files::path(tables::kCp932File);
     std::vector<uint8_t> bytes;
     if (!tables::read_whole(file, bytes)) {
-      g_error = "cannot read the character table " + file + " (build koyomi again)";
+      g_error = say("cannot read the character table %s (build koyomi again)", file);
     } else if (!parse(bytes, g_table)) {
-      g_error = "the character table " + file + " is damaged (build koyomi again)";
+      g_error = say("the character table %s is damaged (build koyomi again)", file);
     }
     g_state = g_error.empty() ? State::loaded : State::failed;
   }

@@ -1,6 +1,5 @@
 // Directory search, calendar time and the random generator.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +18,9 @@ namespace {
 std::vector<std::string> g_found;
 unsigned long g_next = 1;
 
+// DOS folds the letters of names, whatever language the user's locale is for.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool wild_match(const char* pat, const char* name) {
   for (; *pat; ++pat, ++name) {
     if (*pat == '*') {
@@ -28,9 +30,7 @@ bool wild_match(const char* pat, const char* name) {
       }
     }
     if (*name == '\0') return false;
-    if (*pat != '?' && std::tolower(static_cast<unsigned char>(*pat)) !=
-                           std::tolower(static_cast<unsigned char>(*name)))
-      return false;
+    if (*pat != '?' && ascii_lower(*pat) != ascii_lower(*name)) return false;
   }
   return *name == '\0';
 }

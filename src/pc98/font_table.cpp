@@ -4,6 +4,7 @@
 
 #include "pc98/font.h"
 #include "pc98/jis_rows.h"
+#include "pc98/say.h"
 #include "pc98/shared_files.h"
 #include "pc98/table_files.h"
 #include "pc98/table_reader.h"
@@ -67,11 +68,11 @@ bool load(std::string& error) {
   g_table = Table{};
   Table t;
   if (!tables::read_whole(file, t.bytes)) {
-    error = "cannot read the glyph table " + file + " (build koyomi again)";
+    error = say("cannot read the glyph table %s (build koyomi again)", file);
     return false;
   }
   if (!parse(t)) {
-    error = "the glyph table " + file + " is damaged (build koyomi again)";
+    error = say("the glyph table %s is damaged (build koyomi again)", file);
     return false;
   }
   g_table = std::move(t);

@@ -5,6 +5,7 @@
 
 #include "pc98/bios.h"
 #include "pc98/keymap.h"
+#include "pc98/say.h"
 #include "pc98/sjis.h"
 
 namespace pc98 {
@@ -90,11 +91,11 @@ Command parse_line(std::string_view line, int number) {
   Command cmd{Op::Key, number, {}, {}, 0, 0};
 
   if (verb == "text") {
-    if (end == std::string_view::npos || end + 1 >= rest.size()) throw fail("text needs a string");
+    if (end == std::string_view::npos || end + 1 >= rest.size()) throw fail(say("text needs a string"));
     std::string utf8(rest.substr(end + 1));
     bool ok = true;
     to_sjis(utf8, &ok);
-    if (!ok) throw fail("text has a character that Shift-JIS cannot hold");
+    if (!ok) throw fail(say("text has a character that Shift-JIS cannot hold"));
     cmd.op = Op::Text;
     cmd.text = std::move(utf8);
     return cmd;
@@ -105,16 +106,16 @@ Command parse_line(std::string_view line, int number) {
   std::vector<std::string_view> arg = words(args);
   std::string v(verb);
   auto want = [&](size_t n) {
-    if (arg.size() < n) throw fail(v + " needs " + std::to_string(n) + (n == 1 ? " argument" : " arguments"));
-    if (arg.size() > n) throw fail(v + ": too many arguments");
+    if (arg.size() < n) throw fail(say_n("%s needs %s argument", "%s needs %s arguments", n, v, n));
+    if (arg.size() > n) throw fail(say("%s: too many arguments", v));
   };
 
   if (verb == "key") {
-    if (arg.empty()) throw fail("key needs at least one key name");
+    if (arg.empty()) throw fail(say("key needs at least one key name"));
     cmd.op = Op::Key;
     for (std::string_view name : arg) {
       uint8_t code = 0;
-      if (!key_by_name(name, code)) throw fail("unknown key name '" + std::string(name) + "'");
+      if (!key_by_name(name, code)) throw fail(say("unknown key name '%s'", name));
       cmd.keys.push_back(code);
     }
   } else if (verb == "mouse") {
@@ -122,26 +123,26 @@ Command parse_line(std::string_view line, int number) {
     cmd.op = Op::Mouse;
     if (!parse_int(arg[0], -kMaxMotion, kMaxMotion, cmd.a) ||
         !parse_int(arg[1], -kMaxMotion, kMaxMotion, cmd.b))
-      throw fail("mouse needs two whole numbers from -32767 to 32767");
+      throw fail(say("mouse needs two whole numbers from -32767 to 32767"));
   } else if (verb == "press" || verb == "release") {
     want(1);
     cmd.op = verb == "press" ? Op::Press : Op::Release;
     if (arg[0] == "L") cmd.a = 0;
     else if (arg[0] == "R") cmd.a = 1;
-    else throw fail(v + " needs L or R");
+    else throw fail(say("%s needs L or R", v));
   } else if (verb == "snap") {
     want(1);
     if (!snap_name_ok(arg[0]))
-      throw fail("bad snap name '" + std::string(arg[0]) + "' (letters, digits, '.', '_', '-')");
+      throw fail(say("bad snap name '%s' (letters, digits, '.', '_', '-')", arg[0]));
     cmd.op = Op::Snap;
     cmd.text = std::string(arg[0]);
   } else if (verb == "wait") {
     want(1);
     cmd.op = Op::Wait;
     if (!parse_int(arg[0], 0, kMaxWaitMs, cmd.a))
-      throw fail("wait needs milliseconds from 0 to " + std::to_string(kMaxWaitMs));
+      throw fail(say("wait needs milliseconds from 0 to %s", kMaxWaitMs));
   } else {
-    throw fail("unknown command '" + v + "'");
+    throw fail(say("unknown command '%s'", v));
   }
   return cmd;
 }

@@ -32,6 +32,10 @@ const std::string& dir() {
 
 std::string path(const std::string& name) { return dir() + "/" + name; }
 
+std::string locale_dir() {
+  return (std::filesystem::path(dir()).parent_path() / "locale").lexically_normal().string();
+}
+
 void set_dir(const std::string& d) { g_dir = d; }
 
 }  // namespace pc98::shared_files

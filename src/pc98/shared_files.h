@@ -11,6 +11,8 @@ namespace pc98::shared_files {
 const std::string& dir();
 // A file in it.
 std::string path(const std::string& name);
+// The message catalogues of the terminal messages: share/locale beside it.
+std::string locale_dir();
 // Use this folder from now on (a host that keeps the files elsewhere).
 void set_dir(const std::string& dir);
 

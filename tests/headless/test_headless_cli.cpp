@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "support/temp_dir.h"
 #include "support/files.h"
-
-
+#include "support/language.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -121,6 +121,34 @@ TEST(Cli, WithoutADisplayGraphicsFailAndTheRunEndsWithCode1) {
   Result r = run(dir, "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER KOYOMI_HOME='" + (dir / "home") + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(has(r.err, "no display")) << r.err;
+}
+
+// The options, the key map and the errors in the user's language: Japanese under a Japanese
+// locale, English otherwise.
+TEST(Cli, HelpAndErrorsSpeakTheUsersLanguage) {
+  struct Case {
+    std::string env;
+    const char* args;
+    int code;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {test_support::japanese_env(), "--help", 0,
+       {"使い方: koyomi [オプション]", "学習フォルダ DIR", "終了コード:", "テンキー（年はここで入力します）",
+        "全画面表示の切り替え"}},
+      {test_support::japanese_env(), "--scale 99", 2,
+       {"koyomi: --scale には 1 から 16 までの整数を指定してください（'99' は使えません）", "使い方: koyomi"}},
+      {test_support::english_env(), "--help", 0,
+       {"usage: koyomi [options]", "learner directory DIR", "Exit codes:", "the ten-key pad (years are typed on it)"}},
+      {test_support::english_env(), "--scale 99", 2, {"--scale needs a whole number from 1 to 16, not '99'"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env + " " + c.args);
+    Result r = run(dir, c.args, c.env);
+    EXPECT_EQ(r.code, c.code);
+    for (const std::string& part : c.parts) EXPECT_TRUE(has(r.out + r.err, part)) << r.out << r.err;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ std::string system_fault(const std::string& from, const std::string& h) {
   if (under(h, "SDL") && from != "host sdl" && from != "entry") return "SDL";
   if (under(h, "emscripten") && from != "host web" && from != "entry") return "emscripten";
   if (h == "png.h" && from != "host headless") return "libpng";
+  // The machine and the program say their messages in English; the entry translates them.
+  if (h == "libintl.h" && from != "entry") return "gettext";
   if (from == "program" && is_posix(h)) return "an operating-system header";
   return "";
 }
@@ -173,6 +175,7 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(system_fault("machine", "emscripten.h"), "");
   EXPECT_NE(system_fault("program", "unistd.h"), "");
   EXPECT_NE(system_fault("machine", "png.h"), "");
+  EXPECT_NE(system_fault("program", "libintl.h"), "");
   EXPECT_EQ(system_fault("machine", "unistd.h"), "");
 }
 

@@ -15,6 +15,7 @@
 
 #include "pc98/sjis.h"
 #include "support/files.h"
+#include "support/language.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,11 @@ class Tool : public ::testing::Test {
   fs::path path(const std::string& name) const { return dir_ / name; }
 
   // Runs the tool once for each argument list, all at the same time, each with its output in
-  // a file of its own.
-  std::vector<Result> run_all(const std::vector<std::string>& args) const {
+  // a file of its own; env goes before the tool, as for env(1).
+  std::vector<Result> run_all(const std::vector<std::string>& args, const std::string& env = "") const {
     std::vector<pid_t> pids;
     for (size_t i = 0; i < args.size(); ++i) {
-      std::string cmd = std::string("'") + KOYOMI_DAT_BIN + "' " + args[i] + " > '" +
+      std::string cmd = "env " + env + " '" + KOYOMI_DAT_BIN + "' " + args[i] + " > '" +
                         path("out" + std::to_string(i)).string() + "' 2>&1";
       const char* argv[] = {"sh", "-c", cmd.c_str(), nullptr};
       pid_t pid = -1;
@@ -343,6 +344,41 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
   r = check(open_end);
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
   EXPECT_NE(r.out.find(file + ":1045: the last line has no line end"), std::string::npos) << r.out;
+}
+
+// Faults, notes, counts and the usage in the user's language: Japanese under a Japanese locale,
+// English otherwise.
+TEST_F(Tool, MessagesSpeakTheUsersLanguage) {
+  std::vector<std::string> l = valid_lines();
+  l[item_line(3, 1) - 1] = "99 " + sj("出来事") + "3";  // before the year above it
+  l[item_line(5, 2) - 1] = sj("出来事5の問い") + " " + sj("出来事5");  // an answer given away
+  write_file(path("t.dat"), crlf(l));
+  const std::string file = path("t.dat").string();
+  struct Case {
+    std::string env;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {test_support::japanese_env(),
+       {file + ":31: 年 99 が上の項目の年 102 より前です。項目は年代順に並べます（27 行目）",
+        file + ":40: 注意: 答え「出来事5」が、その項目のできごとの中に出ています",
+        file + ": 項目 257、時代 10、重要度 3 段階", "  重要度 0 最重要: 83 項目",
+        "  時代 0 時代0: 26 項目（100-125 年）", file + ": 誤りが 1 件あります",
+        "使い方: koyomi-dat check FILE"}},
+      {test_support::english_env(),
+       {file + ":31: year 99 is before the year 102 above it: items stand in time order (line 27)",
+        file + ":40: note: the answer 「出来事5」 stands in the event text",
+        file + ": 257 items, 10 eras, 3 levels", "  level 0 最重要: 83", "  era 0 時代0: 26 (100-125)",
+        file + ": 1 fault", "usage: koyomi-dat check FILE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    std::vector<Result> r = run_all({"check '" + file + "'", ""}, c.env);
+    EXPECT_EQ(r[0].code, 1);
+    EXPECT_EQ(r[1].code, 2);
+    for (const std::string& part : c.parts)
+      EXPECT_NE((r[0].out + r[1].out).find(part), std::string::npos) << part << "\n" << r[0].out;
+  }
 }
 
 TEST_F(Tool, CommentsWhereTheProgramIgnoresTextPass) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "chronology.h"
+#include "pc98/say.h"
 #include "pc98/sjis.h"
 
 namespace dat {
@@ -84,9 +85,9 @@ std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults
     size_t end = lf == std::string_view::npos ? bytes.size() : lf;
     std::string_view text = bytes.substr(start, end - start);
     if (lf == std::string_view::npos) {
-      faults.push_back({no, "the last line has no line end (CR LF)"});
+      faults.push_back({no, pc98::say("the last line has no line end (CR LF)")});
     } else if (text.empty() || text.back() != '\r') {
-      faults.push_back({no, "line ends in LF without CR (the file needs CR LF line ends)"});
+      faults.push_back({no, pc98::say("line ends in LF without CR (the file needs CR LF line ends)")});
     } else {
       text.remove_suffix(1);
     }
@@ -103,31 +104,31 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
                 std::vector<Fault>& notes) {
   const std::string& s = l.text;
   if (s.size() > static_cast<size_t>(DATA_LINE_MAX))
-    faults.push_back({l.no, "line is " + num(s.size()) + " bytes; at most " +
-                                std::to_string(DATA_LINE_MAX) + " fit the program's line buffer"});
+    faults.push_back({l.no, pc98::say("line is %s bytes; at most %s fit the program's line buffer",
+                                      s.size(), DATA_LINE_MAX)});
   bool tab = false, bad = false, odd = false;
   for (size_t i = 0; i < s.size() && !bad; ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == '\t') {
       if (!tab)
-        faults.push_back({l.no, "tab character (words are separated by half-width spaces)"});
+        faults.push_back({l.no, pc98::say("tab character (words are separated by half-width spaces)")});
       tab = true;
     } else if (c < 0x20 || c == 0x7F) {
-      faults.push_back({l.no, "control character " + hex(c)});
+      faults.push_back({l.no, pc98::say("control character %s", hex(c))});
       bad = true;
     } else if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
       // ASCII or half-width katakana
     } else if (pc98::is_lead(c) && i + 1 < s.size() &&
                trail_ok(static_cast<unsigned char>(s[i + 1]))) {
       if (outside_jis0208(c) && !odd) {
-        notes.push_back(
-            {l.no, "character " + q(s.substr(i, 2)) +
-                       " lies outside JIS X 0208; a common form shows on more screens"});
+        notes.push_back({l.no, pc98::say("character %s lies outside JIS X 0208; a common form shows "
+                                         "on more screens",
+                                         q(s.substr(i, 2)))});
         odd = true;
       }
       ++i;
     } else {
-      faults.push_back({l.no, "byte " + hex(c) + " is not Shift-JIS (CP932)"});
+      faults.push_back({l.no, pc98::say("byte %s is not Shift-JIS (CP932)", hex(c))});
       bad = true;
     }
   }
@@ -140,9 +141,9 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
     if (!pc98::is_lead(static_cast<unsigned char>(s[i]))) continue;
     pc98::to_utf8(s.substr(i, 2), &ok);
     if (!ok) {
-      faults.push_back({l.no, "byte pair " + hex(static_cast<unsigned char>(s[i])) + " " +
-                                  hex(static_cast<unsigned char>(s[i + 1])) +
-                                  " is no Shift-JIS (CP932) character"});
+      faults.push_back({l.no, pc98::say("byte pair %s %s is no Shift-JIS (CP932) character",
+                                        hex(static_cast<unsigned char>(s[i])),
+                                        hex(static_cast<unsigned char>(s[i + 1])))});
       return;
     }
     ++i;
@@ -206,87 +207,90 @@ int read_header(const std::vector<Line>& lines, ReadResult& r) {
   auto& faults = r.faults;
   Words w(lines, FIRST_LIST_LINE - 1);
 
-  auto count = [&](const char* what) -> std::optional<std::pair<int, int>> {
+  // what: the list, "era" or "level", in the user's language.
+  auto count = [&](const std::string& what) -> std::optional<std::pair<int, int>> {
     auto t = w.next();
     if (!t) {
       faults.push_back({static_cast<int>(lines.size()) + 1,
-                        std::string("the file ends before the ") + what + " count"});
+                        pc98::say("the file ends before the %s count", what)});
       return std::nullopt;
     }
     auto n = small_number(t->first);
     if (!n) {
-      std::string m = std::string(what) + " count " + q(t->first) + " is not a number";
+      std::string m = pc98::say("%s count %s is not a number", what, q(t->first));
       if (t->second == FIRST_LIST_LINE && lines.size() >= 2 && all_digits(lines[1].text))
-        m += " (lines 1 and 2 are the title: the era count is read from line 3)";
+        m = pc98::say("%s (lines 1 and 2 are the title: the era count is read from line 3)", m);
       faults.push_back({t->second, m});
       return std::nullopt;
     }
     return std::make_pair(*n, t->second);
   };
 
-  auto names = [&](const char* what, int n, int max_bytes, const char* why,
+  // too_long: the message for a name longer than max_bytes (the name, its length, max_bytes).
+  auto names = [&](const std::string& what, int n, int max_bytes, const char* too_long,
                    std::vector<Name>& out) -> bool {
     for (int i = 0; i < n; ++i) {
       auto t = w.next();
       if (!t) {
         faults.push_back({static_cast<int>(lines.size()) + 1,
-                          "the file ends after " + std::to_string(i) + " of " + std::to_string(n) +
-                              " " + what + " names"});
+                          pc98::say("the file ends after %s of %s %s names", i, n, what)});
         return false;
       }
       if (t->first.size() > static_cast<size_t>(max_bytes))
-        faults.push_back({t->second, std::string(what) + " name " + q(t->first) + " is " +
-                                         num(t->first.size()) + " bytes; at most " +
-                                         std::to_string(max_bytes) + why});
+        faults.push_back({t->second, pc98::fill(too_long, {q(t->first), num(t->first.size()),
+                                                           std::to_string(max_bytes)})});
       out.push_back({t->first, t->second, 0});
     }
     return true;
   };
 
-  auto e = count("era");
+  auto e = count(pc98::say("era"));
   if (!e) return 0;
   c.era_count_line = e->second;
   if (e->second != FIRST_LIST_LINE)
-    faults.push_back({e->second, "the era list must start on line " +
-                                     std::to_string(FIRST_LIST_LINE) +
-                                     " (lines 1 and 2 are the title)"});
+    faults.push_back({e->second, pc98::say("the era list must start on line %s (lines 1 and 2 are "
+                                           "the title)",
+                                           FIRST_LIST_LINE)});
   if (e->first < 1 || e->first > ERA_ROWS) {
-    faults.push_back({e->second, std::to_string(e->first) + " eras; 1 to " +
-                                     std::to_string(ERA_ROWS) +
-                                     " fit the era list of the menu above its legend"});
+    faults.push_back({e->second, pc98::say("%s eras; 1 to %s fit the era list of the menu above its "
+                                           "legend",
+                                           e->first, ERA_ROWS)});
     if (e->first < 1 || e->first > LIST_MAX) return 0;
   }
-  if (!names("era", e->first, ERA_NAME_SHOWN, " (4 full-width characters) fit a row of the era list",
+  if (!names(pc98::say("era"), e->first, ERA_NAME_SHOWN,
+             pc98::translated("era name %s is %s bytes; at most %s (4 full-width characters) fit a "
+                              "row of the era list"),
              c.eras))
     return 0;
   c.era_note = w.rest_of_line();
   bool looks_like_count = !c.era_note.empty() && all_digits(words_of(c.era_note)[0]);
 
-  auto l = count("level");
+  auto l = count(pc98::say("level"));
   if (!l) {
     if (looks_like_count && !faults.empty())
-      faults.back().message +=
-          " (the rest of the line after the last era name is not read: put the level count on a "
-          "line of its own)";
+      faults.back().message =
+          pc98::say("%s (the rest of the line after the last era name is not read: put the level "
+                    "count on a line of its own)",
+                    faults.back().message);
     return 0;
   }
   c.level_count_line = l->second;
   if (l->first != LEVEL_COUNT) {
-    faults.push_back({l->second, std::to_string(l->first) +
-                                     " importance levels; the program's "
-                                     "importance range has " +
-                                     std::to_string(LEVEL_COUNT) + " steps"});
+    faults.push_back({l->second, pc98::say("%s importance levels; the program's importance range "
+                                           "has %s steps",
+                                           l->first, LEVEL_COUNT)});
     if (l->first < 1 || l->first > LIST_MAX) return 0;
   }
-  if (!names("level", l->first, CODE_NAME_MAX, "", c.levels)) return 0;
+  if (!names(pc98::say("level"), l->first, CODE_NAME_MAX,
+             pc98::translated("level name %s is %s bytes; at most %s"), c.levels))
+    return 0;
   int end = c.levels.back().line;
   c.level_note = w.rest_of_line();
   if (end != HEADER_LINES)
-    faults.push_back({end, "the header ends on line " + std::to_string(end) +
-                               " (the last level name); "
-                               "it must end on line " +
-                               std::to_string(HEADER_LINES) + ": the program skips exactly " +
-                               std::to_string(HEADER_LINES) + " lines before the first item"});
+    faults.push_back({end, pc98::say("the header ends on line %s (the last level name); it must end "
+                                     "on line %s: the program skips exactly %s lines before the "
+                                     "first item",
+                                     end, HEADER_LINES, HEADER_LINES)});
   return end;
 }
 
@@ -329,19 +333,19 @@ class ItemChecker {
     end_ = lines_.size();
     while (end_ > first_ && lines_[end_ - 1].text.empty()) --end_;
     if (end_ < lines_.size())
-      notes_.push_back({lines_[end_].no, "empty lines after the last item record are not read"});
+      notes_.push_back({lines_[end_].no, pc98::say("empty lines after the last item record are not read")});
     size_t n_lines = end_ > first_ ? end_ - first_ : 0;
     size_t records = (n_lines + ITEM_LINES - 1) / ITEM_LINES;
     if (n_lines % ITEM_LINES != 0)
-      faults_.push_back({lines_[end_ - 1].no, "the last item record has only " +
-                                                  std::to_string(n_lines % ITEM_LINES) +
-                                                  " of its four lines"});
+      faults_.push_back({lines_[end_ - 1].no, pc98::say("the last item record has only %s of its "
+                                                        "four lines",
+                                                        n_lines % ITEM_LINES)});
     if (records != static_cast<size_t>(ITEM_COUNT)) {
       int at = records > static_cast<size_t>(ITEM_COUNT)
                    ? lines_[first_ + ITEM_LINES * ITEM_COUNT].no
                    : (end_ > 0 ? lines_[end_ - 1].no + 1 : static_cast<int>(first_) + 1);
-      faults_.push_back({at, std::to_string(records) + " items; the program always reads " +
-                                 std::to_string(ITEM_COUNT) + " items"});
+      faults_.push_back({at, pc98::say("%s items; the program always reads %s items", records,
+                                       ITEM_COUNT)});
     }
     return records;
   }
@@ -359,8 +363,8 @@ class ItemChecker {
       it.note = note;
       it.id = id_number(std::string_view(tag).substr(std::size(kIdTag) - 1));
       if (it.id == 0)
-        faults_.push_back({l.no, "id " + q(tag) + " is not " + kIdTag +
-                                     " and a whole number from 1 to " + std::to_string(kMaxId)});
+        faults_.push_back({l.no, pc98::say("id %s is not %s and a whole number from 1 to %s", q(tag),
+                                           kIdTag, kMaxId)});
       else
         id_line_.push_back({it.id, l.no});
     } else {
@@ -369,26 +373,26 @@ class ItemChecker {
     // -1: no usable index (a plain int: GCC 12 misreads an optional here at -O2)
     int era_i = small_number(era).value_or(-1), level_i = small_number(level).value_or(-1);
     if (era.empty()) {
-      faults_.push_back({l.no, "era index and level missing"});
+      faults_.push_back({l.no, pc98::say("era index and level missing")});
     } else if (era_i < 0) {
-      faults_.push_back({l.no, "era index " + q(era) + " is not a number"});
+      faults_.push_back({l.no, pc98::say("era index %s is not a number", q(era))});
     } else if (era_i >= eras_) {
-      faults_.push_back({l.no, "era index " + era + " is out of range (0 to " +
-                                   std::to_string(eras_ - 1) + ")"});
+      faults_.push_back({l.no, pc98::say("era index %s is out of range (0 to %s)", era, eras_ - 1)});
       era_i = -1;
     } else if (era_i < prev_era_) {
-      faults_.push_back({l.no, "era index goes back from " + std::to_string(prev_era_) + " to " +
-                                   era + " (items stand in time order)"});
+      faults_.push_back({l.no, pc98::say("era index goes back from %s to %s (items stand in time "
+                                         "order)",
+                                         prev_era_, era)});
     }
     if (era_i >= 0) prev_era_ = std::max(prev_era_, era_i);
     if (!era.empty()) {
       if (level.empty()) {
-        faults_.push_back({l.no, "importance level missing"});
+        faults_.push_back({l.no, pc98::say("importance level missing")});
       } else if (level_i < 0) {
-        faults_.push_back({l.no, "importance level " + q(level) + " is not a number"});
+        faults_.push_back({l.no, pc98::say("importance level %s is not a number", q(level))});
       } else if (level_i >= levels_) {
-        faults_.push_back({l.no, "importance level " + level + " is out of range (0 to " +
-                                     std::to_string(levels_ - 1) + ")"});
+        faults_.push_back({l.no, pc98::say("importance level %s is out of range (0 to %s)", level,
+                                           levels_ - 1)});
         level_i = -1;
       }
     }
@@ -406,18 +410,19 @@ class ItemChecker {
     it.year = year;
     it.event = event;
     if (w.empty()) {
-      faults_.push_back({l.no, "year and event missing"});
+      faults_.push_back({l.no, pc98::say("year and event missing")});
       return;
     }
     if (!all_digits(year) || year.size() > static_cast<size_t>(YEAR_MAX) || year[0] == '0') {
-      faults_.push_back({l.no, "year " + q(year) + " is not 1 to " + std::to_string(YEAR_MAX) +
-                                   " digits without a leading zero"});
+      faults_.push_back({l.no, pc98::say("year %s is not 1 to %s digits without a leading zero",
+                                         q(year), YEAR_MAX)});
     } else {
       int y = std::stoi(year);
       if (y < prev_year_)
         faults_.push_back({l.no,
-                           "year " + year + " is before the year " + std::to_string(prev_year_) +
-                               " above it: items stand in time order",
+                           pc98::say("year %s is before the year %s above it: items stand in time "
+                                     "order",
+                                     year, prev_year_),
                            prev_year_line_});
       prev_year_ = std::max(prev_year_, y);
       prev_year_line_ = l.no;
@@ -428,19 +433,20 @@ class ItemChecker {
       }
     }
     if (w.size() == 1) {
-      faults_.push_back({l.no, "event missing (the line holds the year and the event)"});
+      faults_.push_back({l.no, pc98::say("event missing (the line holds the year and the event)")});
       return;
     }
     if (w.size() > 2) {
-      faults_.push_back({l.no, "half-width space inside the event " + q(event) +
-                                   ": the program reads only " + q(w[1])});
+      faults_.push_back({l.no, pc98::say("half-width space inside the event %s: the program reads "
+                                         "only %s",
+                                         q(event), q(w[1]))});
     } else if (event.size() > static_cast<size_t>(JIKEN_SHOWN)) {
-      faults_.push_back({l.no, "event " + q(event) + " is " + num(event.size()) +
-                                   " bytes; at most " + std::to_string(JIKEN_SHOWN) +
-                                   " (16 full-width characters) fit the event cell"});
+      faults_.push_back({l.no, pc98::say("event %s is %s bytes; at most %s (16 full-width "
+                                         "characters) fit the event cell",
+                                         q(event), event.size(), JIKEN_SHOWN)});
     }
     auto [pos, fresh] = event_line_.emplace(event, l.no);
-    if (!fresh) faults_.push_back({l.no, "event " + q(event) + " stands twice", pos->second});
+    if (!fresh) faults_.push_back({l.no, pc98::say("event %s stands twice", q(event)), pos->second});
   }
 
   // Line 3: the question and its answer, which must not give itself away.
@@ -450,26 +456,25 @@ class ItemChecker {
     it.question = question;
     it.answer = answer;
     if (w.empty()) {
-      faults_.push_back({l.no, "question and answer missing"});
+      faults_.push_back({l.no, pc98::say("question and answer missing")});
     } else if (w.size() == 1) {
-      faults_.push_back({l.no, "answer missing (the line holds the question and its answer)"});
+      faults_.push_back({l.no, pc98::say("answer missing (the line holds the question and its answer)")});
     } else if (w.size() > 2) {
-      faults_.push_back({l.no,
-                         "half-width space inside the question or the answer: the program "
-                         "reads " +
-                             q(w[0]) + " as the question and " + q(w[1]) + " as the answer"});
+      faults_.push_back({l.no, pc98::say("half-width space inside the question or the answer: the "
+                                         "program reads %s as the question and %s as the answer",
+                                         q(w[0]), q(w[1]))});
     } else {
       if (question.size() > static_cast<size_t>(ITIMON_MAX))
-        faults_.push_back({l.no, "question is " + num(question.size()) + " bytes; at most " +
-                                     std::to_string(ITIMON_MAX)});
+        faults_.push_back({l.no, pc98::say("question is %s bytes; at most %s", question.size(),
+                                           ITIMON_MAX)});
       if (answer.size() > static_cast<size_t>(ANSWER_SHOWN))
-        faults_.push_back({l.no, "answer " + q(answer) + " is " + num(answer.size()) +
-                                     " bytes; at most " + std::to_string(ANSWER_SHOWN) +
-                                     " (16 full-width characters) fit a row of the choices"});
+        faults_.push_back({l.no, pc98::say("answer %s is %s bytes; at most %s (16 full-width "
+                                           "characters) fit a row of the choices",
+                                           q(answer), answer.size(), ANSWER_SHOWN)});
       if (contains(it.event, answer))
-        notes_.push_back({l.no, "the answer " + q(answer) + " stands in the event text"});
+        notes_.push_back({l.no, pc98::say("the answer %s stands in the event text", q(answer))});
       if (contains(question, answer))
-        notes_.push_back({l.no, "the answer " + q(answer) + " stands in its own question"});
+        notes_.push_back({l.no, pc98::say("the answer %s stands in its own question", q(answer))});
     }
   }
 
@@ -478,20 +483,21 @@ class ItemChecker {
     it.wrong = words_of(l.text);
     const auto& wr = it.wrong;
     if (wr.size() != static_cast<size_t>(WRONG_COUNT))
-      faults_.push_back({l.no, "word group of " + num(wr.size()) +
-                                   " words; it needs exactly four wrong answers"});
+      faults_.push_back({l.no, pc98::say("word group of %s words; it needs exactly four wrong "
+                                         "answers",
+                                         wr.size())});
     if (l.text.size() > static_cast<size_t>(GOGUN_MAX))
-      faults_.push_back({l.no, "word group line is " + num(l.text.size()) + " bytes; at most " +
-                                   std::to_string(GOGUN_MAX)});
+      faults_.push_back({l.no, pc98::say("word group line is %s bytes; at most %s", l.text.size(),
+                                         GOGUN_MAX)});
     for (size_t i = 0; i < wr.size(); ++i) {
       if (wr[i].size() > static_cast<size_t>(ANSWER_SHOWN))
-        faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is " + num(wr[i].size()) +
-                                     " bytes; at most " + std::to_string(ANSWER_SHOWN)});
+        faults_.push_back({l.no, pc98::say("wrong answer %s is %s bytes; at most %s", q(wr[i]),
+                                           wr[i].size(), ANSWER_SHOWN)});
       if (!it.answer.empty() && wr[i] == it.answer)
-        faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " is the right answer"});
+        faults_.push_back({l.no, pc98::say("wrong answer %s is the right answer", q(wr[i]))});
       for (size_t j = 0; j < i; ++j)
         if (wr[j] == wr[i]) {
-          faults_.push_back({l.no, "wrong answer " + q(wr[i]) + " stands twice"});
+          faults_.push_back({l.no, pc98::say("wrong answer %s stands twice", q(wr[i]))});
           break;
         }
     }
@@ -502,13 +508,12 @@ class ItemChecker {
   void check_ids() {
     if (id_line_.empty()) return;
     for (int no : no_id_line_)
-      faults_.push_back({no, std::string("no ") + kIdTag + " after the codes, while other items "
-                                                           "have an id"});
+      faults_.push_back({no, pc98::say("no %s after the codes, while other items have an id", kIdTag)});
     std::map<int, int> seen;
     for (auto [id, no] : id_line_) {
       auto [pos, fresh] = seen.emplace(id, no);
       if (!fresh)
-        faults_.push_back({no, "id " + std::to_string(id) + " stands twice", pos->second});
+        faults_.push_back({no, pc98::say("id %s stands twice", id), pos->second});
     }
   }
 
@@ -523,11 +528,10 @@ class ItemChecker {
       have += (i ? ", " : "") + std::to_string(r_.counts.per_level[i]);
       need += (i ? ", " : "") + std::to_string(LEVEL_ITEMS[i]);
     }
-    faults_.push_back({r_.data.level_count_line, "the levels have " + have +
-                                                     " items; the menu's importance ranges "
-                                                     "最重要 83, トップ190"
-                                                     " and 完璧の257 need " +
-                                                     need});
+    faults_.push_back({r_.data.level_count_line,
+                       pc98::say("the levels have %s items; the menu's importance ranges 最重要 83, "
+                                 "トップ190 and 完璧の257 need %s",
+                                 have, need)});
   }
 
   // Items this close in file order are mostly asked in one set, where an answer that stands in
@@ -541,11 +545,13 @@ class ItemChecker {
       for (int j = std::max(0, k - kNearItems); j <= std::min(n - 1, k + kNearItems); ++j) {
         if (j == k || !contains(items[j].event, it.answer)) continue;
         const int steps = j > k ? j - k : k - j;
-        notes_.push_back({it.line + 2,
-                          "the answer " + q(it.answer) + " stands in the event " +
-                              q(items[j].event) + " of the item " + std::to_string(steps) +
-                              (j > k ? " below" : " above"),
-                          items[j].line + 1});
+        notes_.push_back(
+            {it.line + 2,
+             j > k ? pc98::say("the answer %s stands in the event %s of the item %s below",
+                               q(it.answer), q(items[j].event), steps)
+                   : pc98::say("the answer %s stands in the event %s of the item %s above",
+                               q(it.answer), q(items[j].event), steps),
+             items[j].line + 1});
       }
     }
   }
@@ -624,7 +630,7 @@ ReadResult read_dat(std::string_view bytes) {
   if (lines.size() < static_cast<size_t>(HEADER_LINES)) {
     r.faults.push_back(
         {static_cast<int>(lines.size()) + 1,
-         "the file ends inside the header, which has " + std::to_string(HEADER_LINES) + " lines"});
+         pc98::say("the file ends inside the header, which has %s lines", HEADER_LINES)});
   }
   int header_end = read_header(lines, r);
   r.header_ok = header_end > 0;

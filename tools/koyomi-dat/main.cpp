@@ -7,11 +7,14 @@
 #include <sstream>
 
 #include "chronology.h"
+#include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
+#include "pc98/say.h"
 
 namespace {
 
-const char kHelp[] = R"(usage: koyomi-dat check FILE
+std::string help() {
+  return pc98::say(R"(usage: koyomi-dat check FILE
        koyomi-dat build TSV DAT
        koyomi-dat dump DAT [TSV]
 
@@ -50,7 +53,8 @@ Limits checked: a 17-line header, at most 11 eras, 3 levels with 83, 107 and 67 
 257 items in time order, years of 1 to 4 digits, events and answers of at most 32 bytes
 (16 full-width characters), questions of at most 99 bytes, four different wrong answers
 on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
-)";
+)");
+}
 
 bool read_file(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -76,23 +80,32 @@ bool write_file(const std::string& path, const std::string& bytes) {
   return !ec;
 }
 
-void report(const std::string& where, const dat::Fault& f, const char* kind, const char* ref) {
-  std::cerr << where << ':' << f.line << ": " << kind << f.message;
-  if (f.ref) std::cerr << " (" << ref << ' ' << f.ref << ')';
-  std::cerr << '\n';
+// A fault, or a note, as FILE:LINE: message. with_ref: the message with the line (or row) it
+// points to.
+void report(const std::string& where, const dat::Fault& f, bool note, const char* with_ref) {
+  std::string message = f.ref ? pc98::fill(with_ref, {f.message, std::to_string(f.ref)}) : f.message;
+  if (note) message = pc98::say("note: %s", message);
+  std::cerr << where << ':' << f.line << ": " << message << '\n';
 }
+
+const char* line_ref() { return pc98::translated("%s (line %s)"); }
+const char* row_ref() { return pc98::translated("%s (row %s)"); }
 
 void print_counts(const std::string& file, const dat::ReadResult& r) {
   const dat::Chronology& c = r.data;
-  std::cout << file << ": " << c.items.size() << " items, " << c.eras.size() << " eras, "
-            << c.levels.size() << " levels\n";
+  std::cout << pc98::say("%s: %s items, %s eras, %s levels", file, c.items.size(), c.eras.size(),
+                         c.levels.size())
+            << '\n';
   for (size_t i = 0; i < r.counts.per_level.size(); ++i)
-    std::cout << "  level " << i << ' ' << dat::show(c.levels[i].text) << ": "
-              << r.counts.per_level[i] << '\n';
+    std::cout << pc98::say("  level %s %s: %s", i, dat::show(c.levels[i].text), r.counts.per_level[i])
+              << '\n';
   for (size_t i = 0; i < r.counts.per_era.size(); ++i) {
-    std::cout << "  era " << i << ' ' << dat::show(c.eras[i].text) << ": " << r.counts.per_era[i];
+    const std::string name = dat::show(c.eras[i].text);
     if (r.counts.first_year[i] >= 0)
-      std::cout << " (" << r.counts.first_year[i] << "-" << r.counts.last_year[i] << ')';
+      std::cout << pc98::say("  era %s %s: %s (%s-%s)", i, name, r.counts.per_era[i],
+                             r.counts.first_year[i], r.counts.last_year[i]);
+    else
+      std::cout << pc98::say("  era %s %s: %s", i, name, r.counts.per_era[i]);
     std::cout << '\n';
   }
 }
@@ -100,16 +113,16 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
 int check(const std::string& file) {
   std::string bytes;
   if (!read_file(file, bytes)) {
-    std::cerr << file << ": cannot be read\n";
+    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
     return 1;
   }
   dat::ReadResult r = dat::read_dat(bytes);
-  for (const auto& f : r.faults) report(file, f, "", "line");
-  for (const auto& n : r.notes) report(file, n, "note: ", "line");
+  for (const auto& f : r.faults) report(file, f, false, line_ref());
+  for (const auto& n : r.notes) report(file, n, true, line_ref());
   if (r.header_ok) print_counts(file, r);
   if (!r.faults.empty()) {
-    std::cerr << file << ": " << r.faults.size()
-              << (r.faults.size() == 1 ? " fault\n" : " faults\n");
+    std::cerr << pc98::say_n("%s: %s fault", "%s: %s faults", r.faults.size(), file, r.faults.size())
+              << '\n';
     return 1;
   }
   return 0;
@@ -118,12 +131,12 @@ int check(const std::string& file) {
 int build(const std::string& tsv, const std::string& out) {
   std::string text;
   if (!read_file(tsv, text)) {
-    std::cerr << tsv << ": cannot be read\n";
+    std::cerr << pc98::say("%s: cannot be read", tsv) << '\n';
     return 1;
   }
   dat::TsvResult t = dat::read_tsv(text);
   if (!t.faults.empty()) {
-    for (const auto& f : t.faults) report(tsv, f, "", "row");
+    for (const auto& f : t.faults) report(tsv, f, false, row_ref());
     return 1;
   }
   std::vector<int> src;
@@ -133,20 +146,21 @@ int build(const std::string& tsv, const std::string& out) {
     return line > 0 && static_cast<size_t>(line) < src.size() && src[line] ? src[line] : t.last_row;
   };
   auto in_rows = [&](dat::Fault f) {
-    f.message += " (data file line " + std::to_string(f.line) + ")";
+    f.message = pc98::say("%s (data file line %s)", f.message, f.line);
     f.line = row_of(f.line);
     if (f.ref) f.ref = row_of(f.ref);
     return f;
   };
-  for (const auto& f : r.faults) report(tsv, in_rows(f), "", "row");
-  for (const auto& n : r.notes) report(tsv, in_rows(n), "note: ", "row");
+  for (const auto& f : r.faults) report(tsv, in_rows(f), false, row_ref());
+  for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   if (!r.faults.empty()) {
-    std::cerr << tsv << ": not built: " << r.faults.size()
-              << (r.faults.size() == 1 ? " fault\n" : " faults\n");
+    std::cerr << pc98::say_n("%s: not built: %s fault", "%s: not built: %s faults", r.faults.size(),
+                             tsv, r.faults.size())
+              << '\n';
     return 1;
   }
   if (!write_file(out, bytes)) {
-    std::cerr << out << ": cannot be written\n";
+    std::cerr << pc98::say("%s: cannot be written", out) << '\n';
     return 1;
   }
   return 0;
@@ -168,13 +182,14 @@ std::vector<std::string> raw_lines(const std::string& s) {
 int dump(const std::string& file, const char* tsv) {
   std::string bytes;
   if (!read_file(file, bytes)) {
-    std::cerr << file << ": cannot be read\n";
+    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
     return 1;
   }
   dat::ReadResult r = dat::read_dat(bytes);
   if (!r.header_ok) {
-    for (const auto& f : r.faults) report(file, f, "", "line");
-    std::cerr << file << ": the era and level lists cannot be read; nothing dumped\n";
+    for (const auto& f : r.faults) report(file, f, false, line_ref());
+    std::cerr << pc98::say("%s: the era and level lists cannot be read; nothing dumped", file)
+              << '\n';
     return 1;
   }
   std::string text = dat::write_tsv(r.data);
@@ -182,20 +197,28 @@ int dump(const std::string& file, const char* tsv) {
   // Say what a build of this source would not give back as it was.
   dat::TsvResult back = dat::read_tsv(text);
   if (!back.faults.empty()) {
-    std::cerr << file << ": the source form cannot be built as it stands:\n";
-    for (const auto& f : back.faults) report("  row", f, "", "row");
+    std::cerr << pc98::say("%s: the source form cannot be built as it stands:", file) << '\n';
+    for (const auto& f : back.faults) report(pc98::say("  row"), f, false, row_ref());
   } else {
     std::vector<std::string> a = raw_lines(bytes), b = raw_lines(dat::write_dat(back.data));
     size_t shown = 0, differ = 0;
     for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
       if (i < a.size() && i < b.size() && a[i] == b[i]) continue;
       ++differ;
-      if (shown++ < 10)
-        std::cerr << file << ':' << i + 1 << ": not kept as it is: a build writes this line "
-                  << (i < b.size() ? (i < a.size() ? "otherwise" : "in addition") : "not at all")
-                  << '\n';
+      if (shown++ >= 10) continue;
+      std::cerr << file << ':' << i + 1 << ": ";
+      if (i >= b.size())
+        std::cerr << pc98::say("not kept as it is: a build writes this line not at all");
+      else if (i >= a.size())
+        std::cerr << pc98::say("not kept as it is: a build writes this line in addition");
+      else
+        std::cerr << pc98::say("not kept as it is: a build writes this line otherwise");
+      std::cerr << '\n';
     }
-    if (differ > shown) std::cerr << file << ": and " << differ - shown << " more lines\n";
+    if (differ > shown)
+      std::cerr << pc98::say_n("%s: and %s more line", "%s: and %s more lines", differ - shown, file,
+                               differ - shown)
+                << '\n';
   }
 
   if (!tsv) {
@@ -203,7 +226,7 @@ int dump(const std::string& file, const char* tsv) {
     return std::cout.good() ? 0 : 1;
   }
   if (!write_file(tsv, text)) {
-    std::cerr << tsv << ": cannot be written\n";
+    std::cerr << pc98::say("%s: cannot be written", tsv) << '\n';
     return 1;
   }
   return 0;
@@ -212,9 +235,10 @@ int dump(const std::string& file, const char* tsv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  translation::start();
   auto is = [&](int i, const char* s) { return i < argc && std::strcmp(argv[i], s) == 0; };
   if (argc < 2 || is(1, "--help") || is(1, "-h") || is(1, "help")) {
-    (argc < 2 ? std::cerr : std::cout) << kHelp;
+    (argc < 2 ? std::cerr : std::cout) << help();
     return argc < 2 ? 2 : 0;
   }
   std::string error;
@@ -226,6 +250,6 @@ int main(int argc, char** argv) {
   if (is(1, "build") && argc == 4) return build(argv[2], argv[3]);
   if (is(1, "dump") && (argc == 3 || argc == 4))
     return dump(argv[2], argc == 4 ? argv[3] : nullptr);
-  std::cerr << kHelp;
+  std::cerr << help();
   return 2;
 }

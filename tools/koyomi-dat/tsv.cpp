@@ -6,6 +6,7 @@
 #include <set>
 
 #include "chronology.h"
+#include "pc98/say.h"
 #include "pc98/sjis.h"
 
 namespace dat {
@@ -71,26 +72,23 @@ int utf8_length(unsigned char c) {
   return 0;
 }
 
-// Shift-JIS of a cell; on failure a message that names the character.
-bool to_sjis(const std::string& utf8, std::string& out, std::string& why) {
+// Shift-JIS of a cell; on failure a message on what (the cell) that names the character.
+bool to_sjis(const std::string& utf8, const std::string& what, std::string& out, std::string& why) {
   bool ok = false;
   out = pc98::to_sjis(utf8, &ok);
   if (ok) return true;
   for (size_t i = 0; i < utf8.size();) {
     int n = utf8_length(static_cast<unsigned char>(utf8[i]));
-    if (n == 0 || i + n > utf8.size()) {
-      why = "is not UTF-8";
-      return false;
-    }
+    if (n == 0 || i + n > utf8.size()) break;
     std::string ch = utf8.substr(i, n);
     pc98::to_sjis(ch, &ok);
     if (!ok) {
-      why = "has 「" + ch + "」, which Shift-JIS (CP932) lacks";
+      why = pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks", what, ch);
       return false;
     }
     i += n;
   }
-  why = "is not UTF-8";
+  why = pc98::say("%s is not UTF-8", what);
   return false;
 }
 
@@ -151,7 +149,7 @@ class TsvReader {
         item_rows_.push_back({&row, std::move(id), std::move(cells)});
         continue;
       }
-      if (first_ && !id.empty()) fault(row.no, "a " + utf8(marker) + " row has no id");
+      if (first_ && !id.empty()) fault(row.no, pc98::say("a %s row has no id", utf8(marker)));
       marker_row(row, marker, cells);
     }
     header_layout();
@@ -171,7 +169,7 @@ class TsvReader {
   std::string sjis(const std::string& cell, int row, const std::string& what) {
     std::string out, why;
     if (whole_) return cell;
-    if (!to_sjis(cell, out, why)) fault(row, what + " " + why);
+    if (!to_sjis(cell, what, out, why)) fault(row, why);
     return out;
   }
 
@@ -198,7 +196,7 @@ class TsvReader {
   // The first row names the columns; the id column may lead them.
   bool column_row() {
     if (rows_.empty()) {
-      fault(1, "empty source: the first row names the columns");
+      fault(1, pc98::say("empty source: the first row names the columns"));
       return false;
     }
     std::vector<std::string> head = rows_.front().cells;
@@ -209,8 +207,9 @@ class TsvReader {
     if (!ok) {
       std::string names;
       for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
-      fault(rows_.front().no, "the first row must name the columns, separated by tabs: " + names +
-                                  " (an id column may come first)");
+      fault(rows_.front().no, pc98::say("the first row must name the columns, separated by tabs: %s "
+                                        "(an id column may come first)",
+                                        names));
     }
     return ok;
   }
@@ -222,7 +221,7 @@ class TsvReader {
     cells.resize(std::max(cells.size(), columns));
     for (size_t i = columns; i < cells.size(); ++i)
       if (!trim(cells[i]).empty()) {
-        fault(row.no, "more cells than the " + std::to_string(columns) + " columns");
+        fault(row.no, pc98::say("more cells than the %s columns", columns));
         break;
       }
     return cells;
@@ -231,7 +230,7 @@ class TsvReader {
   void marker_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
     for (size_t i = 4; i < kCells; ++i)
       if (!trim(cells[i]).empty()) {
-        fault(row.no, "a " + marker + " row has at most four cells");
+        fault(row.no, pc98::say("a %s row has at most four cells", marker));
         break;
       }
     if (marker == "#title") {
@@ -241,27 +240,28 @@ class TsvReader {
     } else if (marker == "#eras" || marker == "#levels") {
       count_row(row, marker, cells);
     } else {
-      fault(row.no, "unknown marker " + utf8(marker) +
-                        " (the markers are #title, #era, #level, #eras and #levels)");
+      fault(row.no, pc98::say("unknown marker %s (the markers are #title, #era, #level, #eras and "
+                              "#levels)",
+                              utf8(marker)));
     }
   }
 
   void title_row(const Row& row, const std::vector<std::string>& cells) {
     Chronology& c = r_.data;
     if (titles_ == 2) {
-      fault(row.no, "a third #title row: the file has two title lines");
+      fault(row.no, pc98::say("a third #title row: the file has two title lines"));
       return;
     }
     c.title_src[titles_] = row.no;
-    c.title[titles_++] = sjis(cells[1], row.no, "title");
+    c.title[titles_++] = sjis(cells[1], row.no, pc98::say("title"));
     if (!trim(cells[2]).empty() || !trim(cells[3]).empty())
-      fault(row.no, "a #title row has only the text of the line");
+      fault(row.no, pc98::say("a #title row has only the text of the line"));
   }
 
   // The line column of an #era, #level, #eras or #levels row.
   int line_of(const Row& row, const std::vector<std::string>& cells) {
     int line = line_cell(trim(cells[2]));
-    if (line < 0) fault(row.no, "the line column holds a header line number");
+    if (line < 0) fault(row.no, pc98::say("the line column holds a header line number"));
     any_line_ |= line != 0;
     return std::max(line, 0);
   }
@@ -272,14 +272,15 @@ class TsvReader {
     int line = line_of(row, cells);
     all_lines_ &= line != 0;
     std::string name = trim(cells[1]);
-    if (name.empty()) fault(row.no, "the " + marker + " row has no name");
-    Name n{sjis(name, row.no, "name"), line, row.no};
+    if (name.empty()) fault(row.no, pc98::say("the %s row has no name", marker));
+    Name n{sjis(name, row.no, pc98::say("name")), line, row.no};
     std::string note = trim(cells[3]);
     int& note_row = era ? era_note_row_ : level_note_row_;
     if (note_row)
-      fault(note_row, std::string("a note may follow only the last ") + (era ? "era" : "level") +
-                          " name");
-    (era ? c.era_note : c.level_note) = note.empty() ? std::string() : sjis(note, row.no, "note");
+      fault(note_row, era ? pc98::say("a note may follow only the last era name")
+                          : pc98::say("a note may follow only the last level name"));
+    (era ? c.era_note : c.level_note) =
+        note.empty() ? std::string() : sjis(note, row.no, pc98::say("note"));
     note_row = note.empty() ? 0 : row.no;
     (era ? c.eras : c.levels).push_back(std::move(n));
     (era ? era_names_ : level_names_).push_back(name);
@@ -289,9 +290,9 @@ class TsvReader {
     Chronology& c = r_.data;
     const bool era = marker == "#eras";
     int line = line_of(row, cells);
-    if (line == 0) fault(row.no, "a " + marker + " row gives the line of the count");
+    if (line == 0) fault(row.no, pc98::say("a %s row gives the line of the count", marker));
     if (!trim(cells[1]).empty() || !trim(cells[3]).empty())
-      fault(row.no, "a " + marker + " row has only the line of the count");
+      fault(row.no, pc98::say("a %s row has only the line of the count", marker));
     (era ? c.era_count_line : c.level_count_line) = line;
     (era ? c.era_count_src : c.level_count_src) = row.no;
     (era ? era_count_row_ : level_count_row_) = true;
@@ -308,9 +309,8 @@ class TsvReader {
       return;
     }
     if (!all_lines_ || !era_count_row_ || !level_count_row_) {
-      fault(at,
-            "header lines are given for some rows only: give the line to every #era "
-            "and #level row and to #eras and #levels, or to none");
+      fault(at, pc98::say("header lines are given for some rows only: give the line to every #era "
+                          "and #level row and to #eras and #levels, or to none"));
       return;
     }
     int prev = c.era_count_line;
@@ -320,19 +320,18 @@ class TsvReader {
     prev = c.level_count_line;
     for (const Name& n : c.levels) order = order && n.line >= prev, prev = n.line;
     if (!order)
-      fault(at,
-            "header lines must run from line 3 upwards in the order of the rows, and "
-            "the level count must stand below the last era name");
+      fault(at, pc98::say("header lines must run from line 3 upwards in the order of the rows, and "
+                          "the level count must stand below the last era name"));
   }
 
+  // unknown: the message for a cell that is neither a name nor a number (the cell).
   std::string resolve(const std::string& cell, const std::vector<std::string>& names,
-                      const char* what, int row) {
+                      const char* unknown, int row) {
     auto it = std::find(names.begin(), names.end(), cell);
     if (it != names.end() && std::count(names.begin(), names.end(), cell) == 1)
       return std::to_string(it - names.begin());
     if (all_digits(cell) || cell.empty()) return cell;
-    fault(row, std::string("unknown ") + what + " 「" + utf8(cell) + "」: give the name of a #" +
-                   what + " row or its number from 0");
+    fault(row, pc98::fill(unknown, {utf8(cell)}));
     return cell;
   }
 
@@ -342,14 +341,14 @@ class TsvReader {
     const int no = ir.row->no;
     int id = id_number(ir.id);
     if (id == 0) {
-      fault(no, ir.id.empty() ? "the id is missing (every item row has one when the source "
-                                "has the id column)"
-                              : "id 「" + utf8(ir.id) + "」 is not a whole number from 1 to " +
-                                    std::to_string(kMaxId));
+      fault(no, ir.id.empty() ? pc98::say("the id is missing (every item row has one when the "
+                                          "source has the id column)")
+                              : pc98::say("id 「%s」 is not a whole number from 1 to %s",
+                                          utf8(ir.id), kMaxId));
       return 0;
     }
     auto [pos, fresh] = id_row_.emplace(id, no);
-    if (!fresh) r_.faults.push_back({no, "id " + ir.id + " stands twice", pos->second});
+    if (!fresh) r_.faults.push_back({no, pc98::say("id %s stands twice", ir.id), pos->second});
     return id;
   }
 
@@ -358,13 +357,19 @@ class TsvReader {
     std::vector<std::string> cells = ir.cells;
     for (auto& s : cells) s = trim(s);
     auto text = [&](size_t column) {
-      return sjis(cells[column], row.no, std::string("column ") + kColumns[column]);
+      return sjis(cells[column], row.no, pc98::say("column %s", kColumns[column]));
     };
     Item it;
     it.src = row.no;
     if (first_) it.id = item_id(ir);
-    it.era = resolve(cells[0], era_names_, "era", row.no);
-    it.level = resolve(cells[1], level_names_, "level", row.no);
+    it.era = resolve(cells[0], era_names_,
+                     pc98::translated("unknown era 「%s」: give the name of a #era row or its number "
+                                      "from 0"),
+                     row.no);
+    it.level = resolve(cells[1], level_names_,
+                       pc98::translated("unknown level 「%s」: give the name of a #level row or its "
+                                        "number from 0"),
+                       row.no);
     it.year = text(2);
     it.event = text(3);
     it.question = text(4);
@@ -375,8 +380,8 @@ class TsvReader {
     }
     it.note = text(10);
     if (it.note.rfind(kIdTag, 0) == 0)
-      fault(row.no, std::string("a note may not begin with ") + kIdTag +
-                        " (the data file keeps an item's id there)");
+      fault(row.no, pc98::say("a note may not begin with %s (the data file keeps an item's id there)",
+                              kIdTag));
     r_.data.items.push_back(std::move(it));
   }
 

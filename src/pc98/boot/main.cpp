@@ -11,35 +11,39 @@
 #include <string>
 
 #include "app/koyomi_main.h"
+#include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
 #include "pc98/font.h"
 #include "pc98/fs.h"
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
+#include "pc98/say.h"
 #include "pc98/sdl/sdl_host.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: koyomi [options]\n"
-    "  --scale N          window size: 640 x 400 times N (default 2)\n"
-    "  --keypad-digits    the main-row digits and minus act as the ten-key pad\n"
-    "  --no-mouse         run as if no mouse were there\n"
-    "  --dir DIR          run in the learner directory DIR (records, settings, chronology):\n"
-    "                     made when missing, the shipped chronology installed or updated.\n"
-    "                     Default with a window: $KOYOMI_HOME, else $XDG_DATA_HOME/koyomi,\n"
-    "                     else ~/.local/share/koyomi; a headless run without it stays in the\n"
-    "                     current directory as it is\n"
-    "  --headless         run without a window from a key script (needs --script)\n"
-    "  --script FILE      the key script of a headless run\n"
-    "  --snap-dir DIR     where a headless run writes its snapshots (default: .)\n"
-    "  --trace FILE       a headless run writes its trace to FILE as it goes\n"
-    "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
-    "  --help             this text and the key map\n"
-    "  --version          the version of koyomi\n"
-    "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
-    "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
-    "program waits for input, 4 when the learner directory cannot be made ready.\n";
+std::string usage() {
+  return pc98::say(
+      "usage: koyomi [options]\n"
+      "  --scale N          window size: 640 x 400 times N (default 2)\n"
+      "  --keypad-digits    the main-row digits and minus act as the ten-key pad\n"
+      "  --no-mouse         run as if no mouse were there\n"
+      "  --dir DIR          run in the learner directory DIR (records, settings, chronology):\n"
+      "                     made when missing, the shipped chronology installed or updated.\n"
+      "                     Default with a window: $KOYOMI_HOME, else $XDG_DATA_HOME/koyomi,\n"
+      "                     else ~/.local/share/koyomi; a headless run without it stays in the\n"
+      "                     current directory as it is\n"
+      "  --headless         run without a window from a key script (needs --script)\n"
+      "  --script FILE      the key script of a headless run\n"
+      "  --snap-dir DIR     where a headless run writes its snapshots (default: .)\n"
+      "  --trace FILE       a headless run writes its trace to FILE as it goes\n"
+      "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
+      "  --help             this text and the key map\n"
+      "  --version          the version of koyomi\n"
+      "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
+      "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
+      "program waits for input, 4 when the learner directory cannot be made ready.\n");
+}
 
 struct Args {
   bool help = false;
@@ -76,14 +80,14 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     auto take = [&]() -> bool {
       if (inline_value) return true;
       if (i + 1 >= argc) {
-        error = opt + " needs a value";
+        error = pc98::say("%s needs a value", opt);
         return false;
       }
       value = argv[++i];
       return true;
     };
     auto flag = [&]() -> bool {
-      if (inline_value) error = opt + " takes no value";
+      if (inline_value) error = pc98::say("%s takes no value", opt);
       return !inline_value;
     };
     long n = 0;
@@ -106,7 +110,7 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     } else if (opt == "--dir") {
       if (!take()) return false;
       if (value.empty()) {
-        error = "--dir needs a directory";
+        error = pc98::say("--dir needs a directory");
         return false;
       }
       args.start.learner_dir = value;
@@ -125,7 +129,7 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     } else if (opt == "--clock") {
       if (!take()) return false;
       if (!whole_number(value, 0, 253402300799L, n)) {  // up to the end of the year 9999
-        error = "--clock needs whole seconds since 1970, not '" + value + "'";
+        error = pc98::say("--clock needs whole seconds since 1970, not '%s'", value);
         return false;
       }
       args.headless_options.clock = n;
@@ -133,22 +137,22 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     } else if (opt == "--scale") {
       if (!take()) return false;
       if (!whole_number(value, 1, 16, n)) {
-        error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+        error = pc98::say("--scale needs a whole number from 1 to 16, not '%s'", value);
         return false;
       }
       args.sdl_options.scale = static_cast<int>(n);
     } else {
-      error = "unknown option '" + std::string(argv[i]) + "'";
+      error = pc98::say("unknown option '%s'", argv[i]);
       return false;
     }
   }
   if (args.help || args.version) return true;
   if (args.headless && args.script.empty()) {
-    error = "--headless needs --script FILE";
+    error = pc98::say("--headless needs --script FILE");
     return false;
   }
   if (!args.headless && args.headless_only) {
-    error = "--script, --snap-dir, --trace and --clock need --headless";
+    error = pc98::say("--script, --snap-dir, --trace and --clock need --headless");
     return false;
   }
   // The program runs in the learner directory: the paths given here mean where they were given.
@@ -187,8 +191,8 @@ int run_program(const KoyomiStart& start) {
 int run_headless(const Args& args) {
   std::string text;
   if (!pc98::fs::read_file(args.script, text)) {
-    std::fprintf(stderr, "koyomi: cannot read the script %s: %s\n", args.script.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "koyomi: %s\n",
+                 pc98::say("cannot read the script %s: %s", args.script, std::strerror(errno)).c_str());
     return 2;
   }
   std::unique_ptr<pc98::HeadlessHost> host;
@@ -206,7 +210,7 @@ int run_headless(const Args& args) {
     return run_program(args.start);
   } catch (const pc98::HeadlessHost::ScriptEnded&) {
     std::cout.flush();
-    std::fprintf(stderr, "script ended while the program waits for input\n");
+    std::fprintf(stderr, "%s\n", pc98::say("script ended while the program waits for input").c_str());
     return 3;
   } catch (const pc98::HeadlessHost::ScriptError& e) {
     std::cout.flush();
@@ -218,14 +222,15 @@ int run_headless(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  translation::start();
   Args args;
   std::string error;
   if (!parse(argc, argv, args, error)) {
-    std::fprintf(stderr, "koyomi: %s\n%s", error.c_str(), kUsage);
+    std::fprintf(stderr, "koyomi: %s\n%s", error.c_str(), usage().c_str());
     return 2;
   }
   if (args.help) {
-    std::printf("%s\n%s", kUsage, pc98::SdlHost::key_map_help());
+    std::printf("%s\n%s", usage().c_str(), pc98::SdlHost::key_map_help().c_str());
     return 0;
   }
   if (args.version) {

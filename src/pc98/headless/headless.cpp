@@ -11,6 +11,7 @@
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
 #include "pc98/headless/png_writer.h"
+#include "pc98/say.h"
 
 namespace pc98 {
 
@@ -39,11 +40,11 @@ struct HeadlessHost::Impl {
     compose(rgb.data(), true);
     std::string error;
     if (!write_png(base + ".png", rgb.data(), SCREEN_W, SCREEN_H, &error))
-      throw ScriptError{line, "snap: " + error};
+      throw ScriptError{line, say("snap: %s", error)};
     std::ofstream txt(base + ".txt", std::ios::binary | std::ios::trunc);
     txt << screen_text();
     txt.close();
-    if (!txt) throw ScriptError{line, "snap: cannot write " + base + ".txt"};
+    if (!txt) throw ScriptError{line, say("snap: cannot write %s", base + ".txt")};
   }
 };
 
@@ -56,8 +57,8 @@ HeadlessHost::HeadlessHost(const std::string& script_text, Options options)
   if (!impl_->options.trace_path.empty()) {
     impl_->trace_file.reset(std::fopen(impl_->options.trace_path.c_str(), "w"));
     if (!impl_->trace_file)
-      throw std::runtime_error("cannot write the trace file " + impl_->options.trace_path + ": " +
-                               std::strerror(errno));
+      throw std::runtime_error(
+          say("cannot write the trace file %s: %s", impl_->options.trace_path, std::strerror(errno)));
   }
 }
 

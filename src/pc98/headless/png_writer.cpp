@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pc98/say.h"
+
 namespace pc98 {
 
 namespace {
@@ -40,7 +42,7 @@ bool encode(FILE* f, const uint8_t* rgb, int width, int height) {
 bool write_png(const std::string& path, const uint8_t* rgb, int width, int height,
                std::string* error) {
   if (width <= 0 || height <= 0 || !rgb) {
-    if (error) *error = "empty image";
+    if (error) *error = say("empty image");
     return false;
   }
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -52,7 +54,7 @@ bool write_png(const std::string& path, const uint8_t* rgb, int width, int heigh
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
     std::remove(path.c_str());
-    if (error) *error = path + ": cannot write the PNG file";
+    if (error) *error = say("%s: cannot write the PNG file", path);
   }
   return ok;
 }

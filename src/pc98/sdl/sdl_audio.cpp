@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "pc98/say.h"
 #include "pc98/sdl/sdl_parts.h"
 
 namespace pc98::sdl {
@@ -93,7 +94,7 @@ Beeper::~Beeper() = default;
 
 bool Beeper::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "koyomi: no sound (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: %s\n", say("no sound (%s)", SDL_GetError()).c_str());
     return false;
   }
   state_ = std::make_unique<State>();
@@ -107,7 +108,7 @@ bool Beeper::open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
-    std::fprintf(stderr, "koyomi: no sound (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: %s\n", say("no sound (%s)", SDL_GetError()).c_str());
     state_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

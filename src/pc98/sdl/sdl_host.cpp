@@ -12,6 +12,7 @@
 
 #include "pc98/input.h"
 #include "pc98/machine.h"
+#include "pc98/say.h"
 #include "pc98/sdl/sdl_parts.h"
 
 namespace pc98 {
@@ -230,11 +231,11 @@ bool SdlHost::open_display() {
   Impl& s = *impl_;
   if (s.window) return true;
   if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "koyomi: no display (DISPLAY is not set)\n");
+    std::fprintf(stderr, "koyomi: %s\n", say("no display (DISPLAY is not set)").c_str());
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "koyomi: cannot open the display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: %s\n", say("cannot open the display: %s", SDL_GetError()).c_str());
     return false;
   }
   s.video = true;
@@ -251,7 +252,7 @@ bool SdlHost::open_display() {
     s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                   SCREEN_W, SCREEN_H);
   if (!s.texture) {
-    std::fprintf(stderr, "koyomi: cannot open the window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "koyomi: %s\n", say("cannot open the window: %s", SDL_GetError()).c_str());
     close_display();
     return false;
   }

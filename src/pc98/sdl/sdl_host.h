@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "pc98/host.h"
 
@@ -22,7 +23,7 @@ class SdlHost : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // The host keys and the PC-98 keys they give, for --help.
-  static const char* key_map_help();
+  static std::string key_map_help();
 
   bool open_display() override;
   void close_display() override;

@@ -1,5 +1,6 @@
 #include "pc98/keycodes.h"
 #include "pc98/keymap.h"
+#include "pc98/say.h"
 #include "pc98/sdl/sdl_host.h"
 #include "pc98/sdl/sdl_parts.h"
 
@@ -123,8 +124,8 @@ bool gives_text(const SDL_Keysym& key, uint8_t ch) {
 
 namespace pc98 {
 
-const char* SdlHost::key_map_help() {
-  return
+std::string SdlHost::key_map_help() {
+  return say(
       "Keys (host key: PC-98 key):\n"
       "  letters, digits 1-9 0, - , . /     the same keys (letters as labelled)\n"
       "  = [ ] ; ' \\ (US positions)         ^ @ [ ; : ] of the JIS keyboard\n"
@@ -142,7 +143,7 @@ const char* SdlHost::key_map_help() {
       "  F11                                full screen on and off (not passed on)\n"
       "With --keypad-digits the main-row digits and minus act as the ten-key pad\n"
       "(for keyboards without one); the main-row digit codes are then not available.\n"
-      "Mouse: motion and the left and right buttons; the pointer is hidden over the window.\n";
+      "Mouse: motion and the left and right buttons; the pointer is hidden over the window.\n");
 }
 
 }  // namespace pc98
