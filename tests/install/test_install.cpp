@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/language.h"
 #include "support/png.h"
 #include "support/temp_dir.h"
 
@@ -139,6 +140,12 @@ TEST_F(Installed, ProgramRunsFromAnywhereAndReadiesItsLearnerDirectory) {
   for (const char* name : {"recabc.rec", "arabc.rec", "jnp.sys"}) EXPECT_TRUE(fs::exists(fs::path(learner) / name)) << name;
   EXPECT_TRUE(fs::is_empty(home.path()));
   EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator()), 1);  // the script alone
+
+  // It finds its translated messages beside itself too.
+  ASSERT_EQ(shell("env " + test_support::japanese_env() + " '" + (moved / "bin/koyomi").string() + "' --help >'" +
+                  (root / "help.txt") + "'"),
+            0);
+  EXPECT_TRUE(has(read_file(root / "help.txt"), "使い方: koyomi [オプション]")) << read_file(root / "help.txt");
 
   // The tool finds the character table the same way.
   EXPECT_EQ(shell("cd '" + cwd.path() + "' && '" + (moved / "bin/koyomi-dat").string() + "' check '" +
