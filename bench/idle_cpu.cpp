@@ -81,64 +81,62 @@ double process_cpu_seconds(long pid) {
 
 // A menu screen like the top menu: eight items with a tag each and a note line.
 void draw_screen() {
-  using namespace pc98;
-  setfillstyle(SOLID_FILL, 1);
-  bar(0, 0, 639, 399);
-  setcolor(15);
-  rectangle(520, 20, 620, 340);
-  outtextxy(40, 40, sj("コヨミマスター"));
+  pc98::setfillstyle(pc98::SOLID_FILL, 1);
+  pc98::bar(0, 0, 639, 399);
+  pc98::setcolor(15);
+  pc98::rectangle(520, 20, 620, 340);
+  pc98::outtextxy(40, 40, pc98::sj("コヨミマスター"));
   for (int i = 0; i < 8; ++i) {
-    gotoxy(69, 2 + 2 * i);
-    con() << "\x1b[37m" << sj("項目") << i;
+    pc98::gotoxy(69, 2 + 2 * i);
+    pc98::con() << "\x1b[37m" << pc98::sj("項目") << i;
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace pc98;
   double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
   if (seconds <= 0) seconds = 5.0;
   bool blink = argc > 2 && std::strcmp(argv[2], "blink") == 0;
 
-  CountingHost host(SdlHost::Options{});
+  CountingHost host(pc98::SdlHost::Options{});
   boot(&host);
-  registerfarbgidriver(pc98_driver);
-  registerbgifont(script_font);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) {
+  pc98::registerfarbgidriver(pc98::pc98_driver);
+  pc98::registerbgifont(pc98::script_font);
+  int driver = pc98::DETECT, mode = 0;
+  pc98::initgraph(&driver, &mode, "");
+  if (pc98::graphresult() != pc98::grOk) {
     std::fprintf(stderr, "idle_cpu: graphics did not start\n");
     return 1;
   }
-  textmode(1);
+  pc98::textmode(1);
   draw_screen();
   if (blink) {
-    gotoxy(10, 10);
-    con() << "\x1b[5;35m" << sj("→") << "\x1b[m";
+    pc98::gotoxy(10, 10);
+    pc98::con() << "\x1b[5;35m" << pc98::sj("→") << "\x1b[m";
   }
-  MouseRegs regs{0, 0, 0, 0};
-  mouse_int(regs);
+  pc98::MouseRegs regs{0, 0, 0, 0};
+  pc98::mouse_int(regs);
   regs = {0x11, 0, 0, 8 * 20 + 18};
   mouse_int(regs);
 
-  const char* note = sj("現在の設定で、問題を始めます        ");
+  const char* note = pc98::sj("現在の設定で、問題を始めます        ");
   int cur = 0;
   auto tags = [&] {
     for (int i = 0; i < 8; ++i) {
-      gotoxy(67, 2 + 2 * i);
-      if (i == cur) con() << "\x1b[35m>";
-      else con() << "\x1b[30m ";
+      pc98::gotoxy(67, 2 + 2 * i);
+      if (i == cur) pc98::con() << "\x1b[35m>";
+      else pc98::con() << "\x1b[30m ";
     }
   };
   auto pass = [&] {
     tags();
-    gotoxy(25, 19);
-    con() << "\x1b[37m" << note;
-    MouseRegs m{3, 0, 0, 0};
-    mouse_int(m);
+    pc98::gotoxy(25, 19);
+    pc98::con() << "\x1b[37m" << note;
+    pc98::MouseRegs m{3, 0, 0, 0};
+    pc98::mouse_int(m);
     uint16_t word = 0;
-    if (kb_sense(word)) kb_take(word);
+    if (pc98::kb_sense(word)) pc98::kb_take(word);
     tags();
   };
 
@@ -166,10 +164,10 @@ int main(int argc, char** argv) {
         std::printf("X server:  %.2f %% of one core over the same time\n",
                     100.0 * (server1 - server0) / elapsed);
     }
-  } catch (const QuitRequested&) {
+  } catch (const pc98::QuitRequested&) {
     std::fprintf(stderr, "idle_cpu: window closed\n");
   }
-  closegraph();
-  textmode(0);
+  pc98::closegraph();
+  pc98::textmode(0);
   return 0;
 }

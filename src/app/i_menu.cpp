@@ -69,12 +69,12 @@ void MenuMes::say_unsaved() {
   std::vector<unsigned char> under(pc98::imagesize(left, top, right, bottom));
   pc98::getimage(left, top, right, bottom, under.data());
   // A box reaches two pixels past its width and height, its dark edge.
-  const int w = right - left - 1;
+  const int box_w = right - left - 1;
   KGIbit b;
-  b.box(left, top, w, 80, 9, 5, 1);
+  b.box(left, top, box_w, 80, 9, 5, 1);
   b.gsay(0, left + 6, top + 15, 10, pc98::sj(" 成績を保存できませんでした。"));
   b.gsay(0, left + 6, top + 35, 10, pc98::sj(" 空き容量を確かめてください。"));
-  b.box(left, top + 82, w, bottom - top - 83, 12, 14, 1);
+  b.box(left, top + 82, box_w, bottom - top - 83, 12, 14, 1);
   b.gsay(0, left + 6, top + 95, 8, pc98::sj("  何かキーを押してください。"));
   pc98::con() << '\a' << std::flush;
   Key key;

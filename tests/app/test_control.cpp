@@ -10,6 +10,7 @@
 #include "app/np_main.h"
 #include "data/koyomi_test.h"
 #include "pc98/video.h"
+#include "support/params.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct CommandCase {
   int before, after;
   bool ends;
 };
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class Commands : public App, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"UnknownCodeDoesNothing", 23, &Options::sound_on, 1, 1, false},
                       CommandCase{"FormatFromOutOfRange", 5, &Options::ques_format, 3, 1, false},
                       CommandCase{"FormatFromNegative", 5, &Options::ques_format, -2, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(App, EndSetsTheEndState) {
   EXPECT_TRUE(m->cn_command(1));
@@ -175,6 +177,7 @@ struct RecordCase {
   std::vector<int> ask_after, streak_after;
   bool saved;
 };
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class Recording : public App, public ::testing::WithParamInterface<RecordCase> {};
 
@@ -202,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"PracticeChangesNothing", 0, 0, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
                       RecordCase{"AbandonedChangesNothing", 1, 1, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
                       RecordCase{"ModeTwoRecordsToo", 2, 0, {1, 0, 1}, {2, 2, 1}, {2, 0, 1}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(App, TwoGoodSetsPassAnItemAndAMissInBetweenStartsAgain) {
   m->siken_mode = 1;
@@ -299,6 +302,7 @@ struct JidaiCase {
   std::vector<uint8_t> keys;
   std::vector<int> selected;
 };
+void PrintTo(const JidaiCase& c, std::ostream* os) { *os << c.name; }
 
 class EraSelection : public App, public ::testing::WithParamInterface<JidaiCase> {};
 
@@ -323,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JidaiCase{"TheCursorStopsAtTheLastRow",
                                 {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
                                 {0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- the question phase
 

@@ -6,6 +6,7 @@
 
 #include "learner.h"
 #include "pc98/sjis.h"
+#include "support/params.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ struct RecordCase {
   const char* keys;  // on the record menu
   enum { kRecord1, kRecord2, kNewRecord, kStop } outcome;
 };
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordMenu : public ::testing::TestWithParam<RecordCase> {};
 
@@ -178,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordCase{"EscTakesTheRecordUnderTheCursor", 2, "DOWN ESC", RecordCase::kRecord2},
                       RecordCase{"EscOnTheNewRecordRow", 2, "DOWN DOWN ESC", RecordCase::kNewRecord},
                       RecordCase{"UpOnTheFirstRowStaysThere", 2, "UP UP RETURN", RecordCase::kRecord1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- the era selection
 
@@ -187,6 +189,7 @@ struct EraCase {
   std::vector<const char*> keys;  // one step each, a snapshot after every step
   std::vector<std::vector<int>> eras;  // the eras selected after each step
 };
+void PrintTo(const EraCase& c, std::ostream* os) { *os << c.name; }
 
 class EraChoice : public ::testing::TestWithParam<EraCase> {};
 
@@ -236,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EraCase{"HomeClrSelectsEveryEra", {"HOME"}, {all_eras()}},
                       EraCase{"SpaceTwiceDeselectsTheRowAgain", {"SPACE", "SPACE"}, {{0}, {}}},
                       EraCase{"SpaceOnTwoRowsAndDelClears", {"SPACE", "DOWN DOWN", "SPACE", "DEL"}, {{0}, {0}, {0, 2}, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- the settings boxes
 
@@ -289,6 +292,7 @@ struct SoundCase {
   std::string script;  // after the record is taken; ends on the farewell's key
   int chirps, rises, buzzes, bells;
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuSounds : public ::testing::TestWithParam<SoundCase> {};
 
@@ -317,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Setting, MenuSounds,
                                            SoundCase{"CommandsChirpEachOne", 1, kCommands, 4, 0, 0, 1},
                                            SoundCase{"EraSelectionWithSoundOff", 0, kEraKeys, 3, 2, 1, 7},
                                            SoundCase{"EraSelectionWithSoundOn", 1, kEraKeys, 5, 2, 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // ---- the mouse on the top menu
 
@@ -326,6 +330,7 @@ struct MouseCase {
   std::vector<std::string> options;
   int tag_row;  // where the cursor's tag stands after the pointer moved one button down
 };
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 class Mouse : public ::testing::TestWithParam<MouseCase> {};
 
@@ -343,7 +348,7 @@ TEST_P(Mouse, ThePointerMovesTheCursorAndAClickChooses) {
 
 INSTANTIATE_TEST_SUITE_P(Pointer, Mouse,
                          ::testing::Values(MouseCase{"WithAMouse", {}, 4}, MouseCase{"WithoutOne", {"--no-mouse"}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // ---- record commands
 
@@ -411,6 +416,7 @@ struct DisplayCase {
   const char* name;
   const char* input;  // standard input; nullptr: closed
 };
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
 
 class NoDisplay : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -423,7 +429,7 @@ TEST_P(NoDisplay, TheGraphicsErrorGoesToTheTerminalWithExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(Input, NoDisplay,
                          ::testing::Values(DisplayCase{"OneKey", "x"}, DisplayCase{"InputClosed", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 // ---- exam and practice sets
 
@@ -435,6 +441,7 @@ struct SetCase {
   std::vector<int> fills;               // the chart cells afterwards, by question
   std::vector<const char*> counts;      // the result file's lines of the set's items; empty: unchanged
 };
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class Sets : public ::testing::TestWithParam<SetCase> {};
 
@@ -518,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"AMissThenARightSet", 1, {first_wrong(), kAllRight}, false, {10, 11}, {"2 1", "2 2"}},
                       SetCase{"PracticeRecordsNothing", 0, {kAllRight}, false, {6, 6}, {}},
                       SetCase{"EscAbandonsTheSetUnrecorded", 1, {}, true, {6, 6}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- the choice formats
 
@@ -529,6 +536,7 @@ struct ChoiceCase {
   bool per_question;  // the rows are shuffled anew for every question
   const char* file;   // the format's result file
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class Choices : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -573,6 +581,6 @@ TEST_P(Choices, AnExamSetAnsweredRightIsRecordedInTheFormatsFile) {
 INSTANTIATE_TEST_SUITE_P(Formats, Choices,
                          ::testing::Values(ChoiceCase{"EventChoice", 1, 368, 124, false, "brabc.rec"},
                                            ChoiceCase{"WordGroup", 2, 371, 200, true, "crabc.rec"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/koyomi_main.h"
 #include "learner.h"
+#include "support/params.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ struct SpecialCase {
   bool fifo;  // else a link to /dev/zero
   bool starts;  // the menu comes, else the failure box
 };
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
 
 class SpecialFiles : public ::testing::TestWithParam<SpecialCase> {};
 
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{"ResultPipe", "arabc.rec", true, true},
                       SpecialCase{"DataPipeNamedByTheHeader", "other.dat", true, false},
                       SpecialCase{"DataEndlessDevice", "other.dat", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST(StartedInALearnerDir, AChronologyThatIsNoFileStopsTheStartWithAMessage) {
   for (bool fifo : {true, false}) {

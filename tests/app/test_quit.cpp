@@ -6,6 +6,7 @@
 
 #include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
+#include "support/params.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct QuitCase {
   bool saved;      // the settings file is written
   bool recorded;   // the result file was rewritten by a recorded set
 };
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
 void menu_command(kt::Typist& t, int i) {
   for (int k = 0; k < i; ++k) t.key(pc98::K_DOWN);
@@ -71,37 +73,37 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, QuitAt,
     ::testing::Values(
         QuitCase{"TheRecordMenu", true, true, [](kt::Typist&) {}, false, false},
-        QuitCase{"TheNamePrompt", false, true, [](kt::Typist& t) { t.line("abc"); }, false, false},
+        QuitCase{"TheNamePrompt", false, true, [](kt::Typist& typist) { typist.line("abc"); }, false, false},
         QuitCase{"TheEraSelection", true, true,
-                 [](kt::Typist& t) {
-                   t.key(pc98::K_RETURN, '\r');
-                   menu_command(t, 2);
-                   t.key(pc98::K_SPACE, ' ');
+                 [](kt::Typist& typist) {
+                   typist.key(pc98::K_RETURN, '\r');
+                   menu_command(typist, 2);
+                   typist.key(pc98::K_SPACE, ' ');
                  },
                  true, false},
         QuitCase{"AQuestionOfAnExamSet", true, true,
-                 [](kt::Typist& t) {
-                   t.key(pc98::K_RETURN, '\r');
-                   menu_command(t, 0);
-                   year(t, 0);
-                   year(t, 1);
+                 [](kt::Typist& typist) {
+                   typist.key(pc98::K_RETURN, '\r');
+                   menu_command(typist, 0);
+                   year(typist, 0);
+                   year(typist, 1);
                  },
                  true, false},
         QuitCase{"TheContinueBoxAfterARecordedSet", true, true,
-                 [](kt::Typist& t) {
-                   t.key(pc98::K_RETURN, '\r');
-                   menu_command(t, 0);
-                   for (int i = 0; i < 10; ++i) year(t, i);
+                 [](kt::Typist& typist) {
+                   typist.key(pc98::K_RETURN, '\r');
+                   menu_command(typist, 0);
+                   for (int i = 0; i < 10; ++i) year(typist, i);
                  },
                  true, true},
         QuitCase{"TheFarewell", true, true,
-                 [](kt::Typist& t) {
-                   t.key(pc98::K_RETURN, '\r');
-                   menu_command(t, 1);
+                 [](kt::Typist& typist) {
+                   typist.key(pc98::K_RETURN, '\r');
+                   menu_command(typist, 1);
                  },
                  true, false},
-        QuitCase{"TheFailureBox", true, false, [](kt::Typist& t) { t.key(pc98::K_RETURN, '\r'); }, false,
+        QuitCase{"TheFailureBox", true, false, [](kt::Typist& typist) { typist.key(pc98::K_RETURN, '\r'); }, false,
                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 }  // namespace

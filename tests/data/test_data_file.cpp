@@ -4,6 +4,7 @@
 
 #include "data/d_arng.h"
 #include "koyomi_test.h"
+#include "support/params.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Layout {
   std::vector<std::string> header;
   const char* codes0;
 };
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 class HeaderLayouts : public DataFile, public ::testing::WithParamInterface<Layout> {};
 
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Layout{"NamesOnePerLine", one_per_line(), "2 1"},
                       Layout{"AllOnOneLine", all_on_one_line(), "2 1"},
                       Layout{"TabsAndCommentsAfterTheCodes", all_on_one_line(), "2\t1  era two, level one"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(DataFile, AMissingFileReportsOne) {
   std::strcpy(d.dat_name, "jnenpyo.dat");
@@ -99,6 +101,7 @@ struct CutCase {
   bool last_line_end;  // whether its last line keeps its line end
   std::vector<int> eras, levels;  // of items 0-3; the file holds three
 };
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 class CutShort : public DataFile, public ::testing::WithParamInterface<CutCase> {};
 
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"BeforeTheWordGroupOfTheSecond", HEADER_LINES + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
         CutCase{"AfterTheSecond", HEADER_LINES + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
         CutCase{"LastLineWithoutItsLineEnd", HEADER_LINES + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
   auto lines = with_items(one_per_line(), "10 3");  // era 10 of 0-9, level 3 of 0-2

@@ -22,6 +22,7 @@ struct Reader {
   // Reads file; true when it said "cannot be read" and kept the value it had.
   std::function<bool()> refuses;
 };
+void PrintTo(const Reader& c, std::ostream* os) { *os << c.name; }
 
 const Reader kReaders[] = {
     {"Settings", "jnp.sys",
@@ -68,6 +69,7 @@ struct Odd {
   const char* name;
   std::function<bool(const char*)> make;
 };
+void PrintTo(const Odd& c, std::ostream* os) { *os << c.name; }
 
 const Odd kOdd[] = {
     {"Directory", [](const char* f) { return mkdir(f, 0755) == 0; }},
@@ -90,8 +92,8 @@ TEST_P(NoRegularFile, CannotBeReadAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NoRegularFile, ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kOdd)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name;
                          });
 
 TEST(Load, StopsAtItsBound) {

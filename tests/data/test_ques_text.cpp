@@ -5,6 +5,7 @@
 
 #include "data/np_dat.h"
 #include "koyomi_test.h"
+#include "support/params.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ struct SplitCase {
   std::string text;
   std::vector<std::string> words;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class Split : public ::testing::TestWithParam<SplitCase> {};
 
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"OnlySpaces", "     ", {}},
         SplitCase{"MoreWordsThanTheTable", spaced(many(25)), many(18)},
         SplitCase{"TextBeyondTheBufferIsDropped", std::string(120, 'x') + " abcdefghij", {std::string(120, 'x'), "abcde"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- choices
 

@@ -5,6 +5,7 @@
 
 #include "data/np_dat.h"
 #include "koyomi_test.h"
+#include "support/params.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct OrderCase {
   std::function<void(DataSet&)> setup;
   std::vector<Step> steps;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class SetBuilders : public ::testing::TestWithParam<OrderCase> {};
 
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"NoItemsAtAll", 0, nullptr, {{true, 100, {}, nullptr}, {false, 0, {}, nullptr}}},
         OrderCase{"AWalkPositionBeyondTheItemsRestartsAtZero", 10, [](DataSet& s) { s.walk_saved = 500; },
                   {{true, 100, range(0, 9), nullptr}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // ---- walk order
 

@@ -6,8 +6,9 @@
 
 #include "data/np_rec.h"
 #include "data/safe_file.h"
-#include "pc98/fs.h"
 #include "koyomi_test.h"
+#include "pc98/fs.h"
+#include "support/params.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ struct ExistingCase {
   const char* key;  // typed on the new-record row
   const char* player;
 };
+void PrintTo(const ExistingCase& c, std::ostream* os) { *os << c.name; }
 
 class ExistingKey : public Records, public ::testing::WithParamInterface<ExistingCase> {};
 
@@ -205,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExistingKey,
                          ::testing::Values(ExistingCase{"Listed", 2, "2x", "p2"},
                                            ExistingCase{"TheSixthLearnerNotListed", 6, "6x", "p6"},
                                            ExistingCase{"LettersWithoutCase", 1, "1X", "p1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(Records, AHeaderThatCannotBeWrittenStopsWithStatusOne) {
   std::filesystem::create_directory("recabc.rec");  // in the way of the new header
@@ -235,6 +237,7 @@ struct HostileCase {
   const char* name;
   std::vector<std::string> lines;
 };
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 // A whole header of record abc with one of its seven values replaced.
 std::vector<std::string> abc_with(size_t at, std::string value) {
@@ -279,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // What the record menu shows: something, and no control byte to cut it.
                       HostileCase{"TitleStartingWithANul", abc_with(2, "\0title"s)},
                       HostileCase{"NameWithAControlByte", abc_with(0, "p\x1b[2J")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(Records, LongWordsInAHeaderAreCutToTheirFields) {
   write_file("recabc.rec", crlf({std::string(200, 'p'), "99999", std::string(200, 't'), std::string(200, 'd'),

@@ -50,6 +50,7 @@ struct IntCase {
   bool ok;
   int16_t value;
 };
+void PrintTo(const IntCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class ReadInt : public ::testing::TestWithParam<IntCase> {};
 
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadInt,
                                            IntCase{"-99999999999999", true, -32768},
                                            IntCase{"abc", false, 77}, IntCase{"-", false, 77},
                                            IntCase{"", false, 77}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& p) { return "Case" + std::to_string(p.index); });
 
 TEST(Readers, AFailedStreamReadsNothingMore) {
   std::istringstream in("1 x 3");

@@ -3,6 +3,7 @@
 
 #include "data/d_fsys.h"
 #include "koyomi_test.h"
+#include "support/params.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct LoadCase {
   int result;
   std::vector<int> words;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadSettings : public ::testing::TestWithParam<LoadCase> {
  protected:
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"GarbageStopsTheRead", "1 0 x 1 1 1 1 1", 0, {1, 0, 9, 9, 9, 9, 9, 9}},
         LoadCase{"BeyondSixteenBits", "70000 -70000 0 0 0 0 0 0", 0, {32767, -32768, 0, 0, 0, 0, 0, 0}},
         LoadCase{"Empty", "", 0, {9, 9, 9, 9, 9, 9, 9, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 class SaveSettings : public ::testing::Test {
  protected:

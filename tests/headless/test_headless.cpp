@@ -12,9 +12,9 @@
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
+#include "support/files.h"
 #include "support/png.h"
 #include "support/temp_dir.h"
-#include "support/files.h"
 
 using pc98::HeadlessHost;
 

@@ -12,9 +12,9 @@
 #include "pc98/headless/headless.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
+#include "support/files.h"
 #include "support/png.h"
 #include "support/temp_dir.h"
-#include "support/files.h"
 
 using pc98::HeadlessHost;
 
@@ -29,38 +29,37 @@ using test_support::Png;
 
 // Draws a frame with a title, then counts cursor-down presses in a box until RETURN.
 int counting_program() {
-  using namespace pc98;
-  if (registerfarbgidriver(pc98_driver) < 0) return 1;
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  if (graphresult() != grOk) return 1;
-  textmode(1);
-  setrgbpalette(1, 0, 0, 8);    // dark blue background
-  setrgbpalette(3, 0, 15, 0);   // green
-  setrgbpalette(5, 15, 0, 15);  // magenta
-  setrgbpalette(15, 15, 15, 15);
-  setfillstyle(SOLID_FILL, 1);
-  bar(0, 0, 639, 399);
-  setcolor(15);
-  rectangle(100, 100, 300, 200);
-  line(100, 100, 300, 200);
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  outtextxy(120, 160, sj("年号"));
-  gotoxy(10, 5);
-  con() << "\x1b[33m" << sj("キーを押してください") << "\x1b[m";
+  if (pc98::registerfarbgidriver(pc98::pc98_driver) < 0) return 1;
+  int driver = pc98::DETECT, mode = 0;
+  pc98::initgraph(&driver, &mode, "");
+  if (pc98::graphresult() != pc98::grOk) return 1;
+  pc98::textmode(1);
+  pc98::setrgbpalette(1, 0, 0, 8);    // dark blue background
+  pc98::setrgbpalette(3, 0, 15, 0);   // green
+  pc98::setrgbpalette(5, 15, 0, 15);  // magenta
+  pc98::setrgbpalette(15, 15, 15, 15);
+  pc98::setfillstyle(pc98::SOLID_FILL, 1);
+  pc98::bar(0, 0, 639, 399);
+  pc98::setcolor(15);
+  pc98::rectangle(100, 100, 300, 200);
+  pc98::line(100, 100, 300, 200);
+  pc98::settextstyle(pc98::DEFAULT_FONT, pc98::HORIZ_DIR, 1);
+  pc98::outtextxy(120, 160, pc98::sj("年号"));
+  pc98::gotoxy(10, 5);
+  pc98::con() << "\x1b[33m" << pc98::sj("キーを押してください") << "\x1b[m";
   int moves = 0;
   for (;;) {
-    uint8_t code = static_cast<uint8_t>(kb_wait() >> 8);
-    if (code == K_RETURN) break;
-    if (code != K_DOWN) continue;
+    uint8_t code = static_cast<uint8_t>(pc98::kb_wait() >> 8);
+    if (code == pc98::K_RETURN) break;
+    if (code != pc98::K_DOWN) continue;
     ++moves;
-    setfillstyle(SOLID_FILL, moves >= 3 ? 5 : 3);
-    bar(400, 300, 499, 349);
-    gotoxy(10, 6);
-    con() << "moves " << moves;
+    pc98::setfillstyle(pc98::SOLID_FILL, moves >= 3 ? 5 : 3);
+    pc98::bar(400, 300, 499, 349);
+    pc98::gotoxy(10, 6);
+    pc98::con() << "moves " << moves;
   }
-  closegraph();
-  textmode(0);
+  pc98::closegraph();
+  pc98::textmode(0);
   return 0;
 }
 

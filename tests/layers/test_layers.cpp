@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/params.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, Layers,
                          ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
                                            Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
                                            Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         test_support::CaseName());
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
   for (const auto& e : fs::recursive_directory_iterator(kSrc)) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-using namespace pc98;
 using bgi_test::art;
 using bgi_test::connected8;
 using bgi_test::lit;
@@ -14,8 +13,8 @@ using bgi_test::Point;
 using Draw = bgi_test::Graphics;
 
 TEST_F(Draw, RectangleIsFourLinesWithBothCorners) {
-  setcolor(6);
-  rectangle(1, 1, 5, 3);
+  pc98::setcolor(6);
+  pc98::rectangle(1, 1, 5, 3);
   std::vector<std::string> want = {
       ".......",
       ".66666.",
@@ -47,9 +46,9 @@ const Segment kSegments[] = {
 TEST_F(Draw, ThinLinesFollowTheIdealAndJoinBothEnds) {
   for (const Segment& s : kSegments) {
     SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2);
-    cleardevice();
-    setcolor(15);
-    line(s.x1, s.y1, s.x2, s.y2);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::line(s.x1, s.y1, s.x2, s.y2);
     auto pts = lit();
     EXPECT_TRUE(pts.count({s.x1, s.y1}));
     EXPECT_TRUE(pts.count({s.x2, s.y2}));
@@ -60,48 +59,48 @@ TEST_F(Draw, ThinLinesFollowTheIdealAndJoinBothEnds) {
 }
 
 TEST_F(Draw, ALineAndItsReverseAreTheSamePixels) {
-  setcolor(15);
-  line(10, 10, 100, 37);
+  pc98::setcolor(15);
+  pc98::line(10, 10, 100, 37);
   auto forward = lit();
-  cleardevice();
-  line(100, 37, 10, 10);
+  pc98::cleardevice();
+  pc98::line(100, 37, 10, 10);
   EXPECT_EQ(lit(), forward);
 }
 
 TEST_F(Draw, ThickLineIsTheLineAndItsNeighboursAcross) {
   for (const Segment& s : kSegments) {
     SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << " - " << s.x2 << "," << s.y2);
-    cleardevice();
-    setcolor(15);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    line(s.x1, s.y1, s.x2, s.y2);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::setlinestyle(pc98::SOLID_LINE, 0, pc98::NORM_WIDTH);
+    pc98::line(s.x1, s.y1, s.x2, s.y2);
     auto thin = lit();
-    cleardevice();
-    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-    line(s.x1, s.y1, s.x2, s.y2);
+    pc98::cleardevice();
+    setlinestyle(pc98::SOLID_LINE, 0, pc98::THICK_WIDTH);
+    pc98::line(s.x1, s.y1, s.x2, s.y2);
     bool across_y = std::abs(s.x2 - s.x1) >= std::abs(s.y2 - s.y1);
     std::set<Point> want;
     for (auto [x, y] : thin)
       for (int d = -1; d <= 1; ++d) {
         Point p = across_y ? Point{x, y + d} : Point{x + d, y};
-        if (p.first >= 0 && p.first < SCREEN_W && p.second >= 0 && p.second < SCREEN_H) want.insert(p);
+        if (p.first >= 0 && p.first < pc98::SCREEN_W && p.second >= 0 && p.second < pc98::SCREEN_H) want.insert(p);
       }
     EXPECT_EQ(lit(), want);
   }
 }
 
 TEST_F(Draw, LinesAreClippedWhateverTheirEnds) {
-  setcolor(15);
-  line(-1000000, 200, 1000000, 200);
-  line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
-  line(320, INT_MIN, 320, INT_MAX);
-  line(INT_MAX, 5, INT_MAX, 5);
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
-  line(-5, -1, 700, -1);  // only its lower neighbour row lands on the page
-  for (int x : {0, 100, 639}) EXPECT_EQ(getpixel(x, 200), 15);
-  for (int y : {0, 200, 399}) EXPECT_EQ(getpixel(320, y), 15);
-  for (int x : {0, 320, 639}) EXPECT_EQ(getpixel(x, 0), 15);
-  EXPECT_EQ(getpixel(5, 1), 0);
+  pc98::setcolor(15);
+  pc98::line(-1000000, 200, 1000000, 200);
+  pc98::line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  pc98::line(320, INT_MIN, 320, INT_MAX);
+  pc98::line(INT_MAX, 5, INT_MAX, 5);
+  pc98::setlinestyle(pc98::SOLID_LINE, 0, pc98::THICK_WIDTH);
+  pc98::line(-5, -1, 700, -1);  // only its lower neighbour row lands on the page
+  for (int x : {0, 100, 639}) EXPECT_EQ(pc98::getpixel(x, 200), 15);
+  for (int y : {0, 200, 399}) EXPECT_EQ(pc98::getpixel(320, y), 15);
+  for (int x : {0, 320, 639}) EXPECT_EQ(pc98::getpixel(x, 0), 15);
+  EXPECT_EQ(pc98::getpixel(5, 1), 0);
 }
 
 // Arcs: every pixel within a pixel of the circle, inside the angles, one connected piece, both
@@ -132,9 +131,9 @@ bool within_angles(double a, int st, int end, double slack) {
 TEST_F(Draw, ArcsStayOnTheCircleBetweenTheirEnds) {
   for (const ArcCase& c : kArcs) {
     SCOPED_TRACE(testing::Message() << "arc " << c.x << "," << c.y << " " << c.st << "-" << c.end << " r" << c.r);
-    cleardevice();
-    setcolor(15);
-    arc(c.x, c.y, c.st, c.end, c.r);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::arc(c.x, c.y, c.st, c.end, c.r);
     auto pts = lit();
     ASSERT_FALSE(pts.empty());
     EXPECT_TRUE(connected8(pts));
@@ -168,9 +167,9 @@ TEST_F(Draw, QuarterArcsEndExactlyWhereTheRoundedButtonsSidesStart) {
                               {0, 90, {r, 0}, {0, -r}}};
   for (const Quarter& q : quarters) {
     SCOPED_TRACE(testing::Message() << q.st << "-" << q.end);
-    cleardevice();
-    setcolor(15);
-    arc(50, 50, q.st, q.end, r);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::arc(50, 50, q.st, q.end, r);
     auto pts = lit();
     EXPECT_TRUE(pts.count({50 + q.a.first, 50 + q.a.second}));
     EXPECT_TRUE(pts.count({50 + q.b.first, 50 + q.b.second}));
@@ -181,8 +180,8 @@ TEST_F(Draw, QuarterArcsEndExactlyWhereTheRoundedButtonsSidesStart) {
 }
 
 TEST_F(Draw, FullCircleReachesExactlyTheRadius) {
-  setcolor(15);
-  arc(200, 150, 0, 360, 37);
+  pc98::setcolor(15);
+  pc98::arc(200, 150, 0, 360, 37);
   auto box = bgi_test::bounds(lit());
   EXPECT_EQ(box.left, 200 - 37);
   EXPECT_EQ(box.right, 200 + 37);
@@ -192,13 +191,13 @@ TEST_F(Draw, FullCircleReachesExactlyTheRadius) {
 
 TEST_F(Draw, ThickArcJoinsThickSidesWithoutAStep) {
   // The dark part of a rounded button: a thick quarter arc and the two thick sides from its ends.
-  setcolor(15);
-  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  pc98::setcolor(15);
+  pc98::setlinestyle(pc98::SOLID_LINE, 0, pc98::THICK_WIDTH);
   const int cx = 100, cy = 80, r = 10;
-  arc(cx, cy, 270, 360, r);
+  pc98::arc(cx, cy, 270, 360, r);
   auto arc_only = lit();
-  line(cx + r, cy, cx + r, cy - 30);
-  line(cx - 30, cy + r, cx, cy + r);
+  pc98::line(cx + r, cy, cx + r, cy - 30);
+  pc98::line(cx - 30, cy + r, cx, cy + r);
   auto all = lit();
   EXPECT_TRUE(connected8(arc_only));
   // At both ends the arc already covers the sides' first row of three pixels.
@@ -221,8 +220,8 @@ TEST_F(Draw, ThickArcJoinsThickSidesWithoutAStep) {
 }
 
 TEST_F(Draw, EllipseUsesBothRadiiWithoutCorrection) {
-  setcolor(15);
-  ellipse(300, 200, 0, 360, 50, 20);
+  pc98::setcolor(15);
+  pc98::ellipse(300, 200, 0, 360, 50, 20);
   auto pts = lit();
   auto box = bgi_test::bounds(pts);
   EXPECT_EQ(box.left, 250);
@@ -235,8 +234,8 @@ TEST_F(Draw, EllipseUsesBothRadiiWithoutCorrection) {
     // Within a pixel of the curve: the implicit value moves by about 2/radius per pixel.
     EXPECT_LT(std::fabs(std::hypot(dx, dy) - 1.0), 2.0 / 20) << x << "," << y;
   }
-  cleardevice();
-  ellipse(300, 200, 0, 90, 50, 20);  // the upper-right quarter
+  pc98::cleardevice();
+  pc98::ellipse(300, 200, 0, 90, 50, 20);  // the upper-right quarter
   box = bgi_test::bounds(lit());
   EXPECT_EQ(box.left, 300);
   EXPECT_EQ(box.right, 350);
@@ -248,9 +247,9 @@ TEST_F(Draw, NarrowEllipsesReachTheirEndsAndStayOnTheCurve) {
   const std::pair<int, int> radii[] = {{15, 1}, {1, 15}, {40, 2}, {2, 40}, {1, 1}, {60, 7}, {3, 25}};
   for (auto [a, b] : radii) {
     SCOPED_TRACE(testing::Message() << a << " x " << b);
-    cleardevice();
-    setcolor(15);
-    ellipse(320, 200, 0, 360, a, b);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::ellipse(320, 200, 0, 360, a, b);
     auto pts = lit();
     auto box = bgi_test::bounds(pts);
     EXPECT_EQ(box.left, 320 - a);
@@ -270,22 +269,22 @@ TEST_F(Draw, NarrowEllipsesReachTheirEndsAndStayOnTheCurve) {
 }
 
 TEST_F(Draw, DegenerateAndHugeArcsAreHarmless) {
-  setcolor(15);
-  arc(10, 10, 0, 360, 0);
+  pc98::setcolor(15);
+  pc98::arc(10, 10, 0, 360, 0);
   EXPECT_EQ(lit(), (std::set<Point>{{10, 10}}));
-  cleardevice();
-  ellipse(100, 100, 0, 360, 0, 5);  // flat: a segment
+  pc98::cleardevice();
+  pc98::ellipse(100, 100, 0, 360, 0, 5);  // flat: a segment
   EXPECT_EQ(bgi_test::bounds(lit()).top, 95);
   EXPECT_EQ(bgi_test::bounds(lit()).bottom, 105);
-  cleardevice();
-  arc(100, 100, 0, 360, -5);
-  arc(320, 200, 0, 360, INT_MAX);
-  arc(INT_MIN, INT_MIN, 0, 360, 20);
-  ellipse(320, 200, INT_MIN, INT_MAX, 10, 10);
+  pc98::cleardevice();
+  pc98::arc(100, 100, 0, 360, -5);
+  pc98::arc(320, 200, 0, 360, INT_MAX);
+  pc98::arc(INT_MIN, INT_MIN, 0, 360, 20);
+  pc98::ellipse(320, 200, INT_MIN, INT_MAX, 10, 10);
   EXPECT_TRUE(lit().size() > 0);  // the last one is a whole circle
   // A big circle from outside the page still crosses it.
-  cleardevice();
-  arc(-2000, 200, 0, 360, 2100);
+  pc98::cleardevice();
+  pc98::arc(-2000, 200, 0, 360, 2100);
   auto pts = lit();
   EXPECT_FALSE(pts.empty());
   for (auto [x, y] : pts) EXPECT_LT(std::fabs(std::hypot(x + 2000, y - 200) - 2100), 1.0);
@@ -299,12 +298,12 @@ TEST_F(Draw, ArcAngleFormsTable) {
   const Forms forms[] = {{30, 120, 390, 480}, {300, 60, -60, 60}, {200, 100, 200, 460}};
   for (const Forms& f : forms) {
     SCOPED_TRACE(testing::Message() << f.st << "-" << f.end << " vs " << f.st2 << "-" << f.end2);
-    cleardevice();
-    setcolor(15);
-    arc(200, 200, f.st, f.end, 40);
+    pc98::cleardevice();
+    pc98::setcolor(15);
+    pc98::arc(200, 200, f.st, f.end, 40);
     auto a = lit();
-    cleardevice();
-    arc(200, 200, f.st2, f.end2, 40);
+    pc98::cleardevice();
+    pc98::arc(200, 200, f.st2, f.end2, 40);
     EXPECT_EQ(lit(), a);
   }
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-using namespace pc98;
 using bgi_test::art;
 using bgi_test::lit;
 using Image = bgi_test::Graphics;
@@ -14,29 +13,29 @@ using Image = bgi_test::Graphics;
 // A small picture with every pixel distinct enough to show a shift or a flip.
 void picture(int x0, int y0, int w, int h) {
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) putpixel(x0 + x, y0 + y, (x * 3 + y * 5) % 15 + 1);
+    for (int x = 0; x < w; ++x) pc98::putpixel(x0 + x, y0 + y, (x * 3 + y * 5) % 15 + 1);
 }
 
 std::vector<uint8_t> capture(int l, int t, int r, int b) {
-  std::vector<uint8_t> buf(imagesize(l, t, r, b));
-  getimage(l, t, r, b, buf.data());
+  std::vector<uint8_t> buf(pc98::imagesize(l, t, r, b));
+  pc98::getimage(l, t, r, b, buf.data());
   return buf;
 }
 
 TEST_F(Image, SizeIsAHeaderAndOneBytePerPixel) {
-  EXPECT_EQ(imagesize(0, 10, 32, 33), 4u + 33u * 24u);
-  EXPECT_EQ(imagesize(32, 33, 0, 10), imagesize(0, 10, 32, 33));
-  EXPECT_EQ(imagesize(5, 5, 5, 5), 5u);
-  EXPECT_EQ(imagesize(0, 0, SCREEN_W - 1, SCREEN_H - 1), 4u + SCREEN_W * SCREEN_H);
-  EXPECT_EQ(imagesize(INT_MIN, 0, INT_MAX, 0), 0u);  // too wide to hold
+  EXPECT_EQ(pc98::imagesize(0, 10, 32, 33), 4u + 33u * 24u);
+  EXPECT_EQ(pc98::imagesize(32, 33, 0, 10), pc98::imagesize(0, 10, 32, 33));
+  EXPECT_EQ(pc98::imagesize(5, 5, 5, 5), 5u);
+  EXPECT_EQ(pc98::imagesize(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1), 4u + pc98::SCREEN_W * pc98::SCREEN_H);
+  EXPECT_EQ(pc98::imagesize(INT_MIN, 0, INT_MAX, 0), 0u);  // too wide to hold
 }
 
 TEST_F(Image, RoundTripReproducesThePicturePixelForPixel) {
   picture(10, 20, 33, 24);
   auto want = art(10, 20, 42, 43);
   auto buf = capture(10, 20, 42, 43);
-  cleardevice();
-  putimage(200, 100, buf.data(), COPY_PUT);
+  pc98::cleardevice();
+  pc98::putimage(200, 100, buf.data(), pc98::COPY_PUT);
   EXPECT_EQ(art(200, 100, 232, 123), want);
   EXPECT_EQ(lit().size(), 33u * 24u);  // and nothing else
   auto box = bgi_test::bounds(lit());
@@ -48,47 +47,47 @@ TEST_F(Image, RoundTripReproducesThePicturePixelForPixel) {
 
 TEST_F(Image, CopyReplacesWhatIsThereIncludingWithBackground) {
   auto blank = capture(0, 0, 3, 3);
-  setfillstyle(SOLID_FILL, 7);
-  bar(100, 100, 110, 110);
-  putimage(102, 102, blank.data(), COPY_PUT);
-  EXPECT_EQ(getpixel(102, 102), 0);
-  EXPECT_EQ(getpixel(105, 105), 0);
-  EXPECT_EQ(getpixel(106, 106), 7);
+  pc98::setfillstyle(pc98::SOLID_FILL, 7);
+  pc98::bar(100, 100, 110, 110);
+  pc98::putimage(102, 102, blank.data(), pc98::COPY_PUT);
+  EXPECT_EQ(pc98::getpixel(102, 102), 0);
+  EXPECT_EQ(pc98::getpixel(105, 105), 0);
+  EXPECT_EQ(pc98::getpixel(106, 106), 7);
 }
 
 TEST_F(Image, PuttingAcrossThePageEdgesIsCutOff) {
   picture(0, 0, 33, 24);
   auto tile = capture(0, 0, 32, 23);
   auto want = art(0, 0, 32, 23);
-  cleardevice();
+  pc98::cleardevice();
   // A tile of the last row of the wave pattern: only its top 16 rows fit.
-  putimage(0, 384, tile.data(), COPY_PUT);
+  pc98::putimage(0, 384, tile.data(), pc98::COPY_PUT);
   EXPECT_EQ(art(0, 384, 32, 399), std::vector<std::string>(want.begin(), want.begin() + 16));
   // At the right edge only its left 13 columns fit.
-  cleardevice();
-  putimage(627, 0, tile.data(), COPY_PUT);
+  pc98::cleardevice();
+  pc98::putimage(627, 0, tile.data(), pc98::COPY_PUT);
   auto right = art(627, 0, 639, 23);
   for (int y = 0; y < 24; ++y) EXPECT_EQ(right[y], want[y].substr(0, 13));
   // Off the left and the top, the lower-right part shows.
-  cleardevice();
-  putimage(-10, -5, tile.data(), COPY_PUT);
+  pc98::cleardevice();
+  pc98::putimage(-10, -5, tile.data(), pc98::COPY_PUT);
   auto corner = art(0, 0, 22, 18);
   for (int y = 0; y < 19; ++y) EXPECT_EQ(corner[y], want[y + 5].substr(10));
   // Entirely off the page: nothing.
-  cleardevice();
-  for (auto [x, y] : {std::pair{SCREEN_W, 0}, {0, SCREEN_H}, {-40, 0}, {0, -30}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}})
-    putimage(x, y, tile.data(), COPY_PUT);
+  pc98::cleardevice();
+  for (auto [x, y] : {std::pair{pc98::SCREEN_W, 0}, {0, pc98::SCREEN_H}, {-40, 0}, {0, -30}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}})
+    pc98::putimage(x, y, tile.data(), pc98::COPY_PUT);
   EXPECT_TRUE(lit().empty());
 }
 
 TEST_F(Image, CapturingPartlyOffThePageReadsNothingBeyondIt) {
   // Whatever lies next to the page in memory (the other page, the previous row) must not show.
-  setactivepage(1);
-  setfillstyle(SOLID_FILL, 9);
-  bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
-  setactivepage(0);
-  setfillstyle(SOLID_FILL, 3);
-  bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+  pc98::setactivepage(1);
+  pc98::setfillstyle(pc98::SOLID_FILL, 9);
+  pc98::bar(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1);
+  pc98::setactivepage(0);
+  pc98::setfillstyle(pc98::SOLID_FILL, 3);
+  pc98::bar(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1);
   struct Rect {
     int l, t, r, b;
   };
@@ -99,7 +98,7 @@ TEST_F(Image, CapturingPartlyOffThePageReadsNothingBeyondIt) {
     const uint8_t* px = buf.data() + 4;
     for (int y = r.t; y <= r.b; ++y)
       for (int x = r.l; x <= r.r; ++x) {
-        bool on = x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H;
+        bool on = x >= 0 && x < pc98::SCREEN_W && y >= 0 && y < pc98::SCREEN_H;
         ASSERT_EQ(px[(y - r.t) * w + (x - r.l)], on ? 3 : 0) << x << "," << y;
       }
   }
@@ -108,10 +107,10 @@ TEST_F(Image, CapturingPartlyOffThePageReadsNothingBeyondIt) {
 TEST_F(Image, NullBitmapsAndOtherModesAreIgnored) {
   picture(0, 0, 10, 10);
   auto before = art(0, 0, 20, 20);
-  getimage(0, 0, 10, 10, nullptr);
-  putimage(0, 0, nullptr, COPY_PUT);
+  pc98::getimage(0, 0, 10, 10, nullptr);
+  pc98::putimage(0, 0, nullptr, pc98::COPY_PUT);
   auto buf = capture(0, 0, 3, 3);
-  putimage(5, 5, buf.data(), 1);
+  pc98::putimage(5, 5, buf.data(), 1);
   EXPECT_EQ(art(0, 0, 20, 20), before);
 }
 
@@ -121,9 +120,9 @@ TEST_F(Image, OddValuesInABufferStayWithinTheColours) {
   std::memcpy(buf, words, 4);
   buf[4] = 0xFF;
   buf[5] = 0x13;
-  putimage(0, 0, buf, COPY_PUT);
-  EXPECT_EQ(getpixel(0, 0), 15);
-  EXPECT_EQ(getpixel(1, 0), 3);
+  pc98::putimage(0, 0, buf, pc98::COPY_PUT);
+  EXPECT_EQ(pc98::getpixel(0, 0), 15);
+  EXPECT_EQ(pc98::getpixel(1, 0), 3);
 }
 
 }  // namespace

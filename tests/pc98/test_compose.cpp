@@ -11,13 +11,12 @@
 #include "pc98/host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/textscreen.h"
 #include "pc98/text_helpers.h"
+#include "pc98/textscreen.h"
 #include "support/machine.h"
 
 namespace {
 
-using namespace pc98;
 using RGB = std::array<int, 3>;
 
 constexpr RGB RED{255, 0, 0};
@@ -29,26 +28,26 @@ class Compose : public test_support::Machine {
   void SetUp() override {
     test_support::Machine::SetUp();
     // The graphics plane: colour 3 everywhere, levels chosen so that no text colour equals it.
-    setrgbpalette(3, 6, 9, 12);
-    setfillstyle(SOLID_FILL, 3);
-    bar(0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    pc98::setrgbpalette(3, 6, 9, 12);
+    pc98::setfillstyle(pc98::SOLID_FILL, 3);
+    pc98::bar(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1);
   }
   void frame(bool blink_on = true) {
-    rgb.assign(SCREEN_W * SCREEN_H * 3, 0);
-    compose(rgb.data(), blink_on);
+    rgb.assign(pc98::SCREEN_W * pc98::SCREEN_H * 3, 0);
+    pc98::compose(rgb.data(), blink_on);
   }
   RGB px(int x, int y) const {
-    size_t i = (static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(x)) * 3;
+    size_t i = (static_cast<size_t>(y) * pc98::SCREEN_W + static_cast<size_t>(x)) * 3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
   }
-  static font::Glyph glyph_of(unsigned code) {
-    font::Glyph g{};
-    EXPECT_TRUE(font::glyph(code, g)) << std::hex << code;
+  static pc98::font::Glyph glyph_of(unsigned code) {
+    pc98::font::Glyph g{};
+    EXPECT_TRUE(pc98::font::glyph(code, g)) << std::hex << code;
     return g;
   }
   // Every pixel of the cell at 1-based (col, row) over span cells: the glyph's dots (placed
   // at x_off) take lit, the other pixels unlit.
-  void expect_cell(int col, int row, int span, const font::Glyph& g, int x_off, RGB lit, RGB unlit,
+  void expect_cell(int col, int row, int span, const pc98::font::Glyph& g, int x_off, RGB lit, RGB unlit,
                    int glyph_top = 2, int height = 20) {
     int x0 = (col - 1) * 8, y0 = (row - 1) * height;
     int wrong = 0;
@@ -61,7 +60,7 @@ class Compose : public test_support::Machine {
       }
     EXPECT_EQ(wrong, 0);
   }
-  int lit_dots(const font::Glyph& g) {
+  int lit_dots(const pc98::font::Glyph& g) {
     int n = 0;
     for (auto r : g.rows) n += __builtin_popcount(r);
     return n;
@@ -71,42 +70,42 @@ class Compose : public test_support::Machine {
 };
 
 TEST_F(Compose, GraphicsThroughThePalette) {
-  putpixel(10, 10, 5);
-  setrgbpalette(5, 15, 0, 8);
+  pc98::putpixel(10, 10, 5);
+  pc98::setrgbpalette(5, 15, 0, 8);
   frame();
   EXPECT_EQ(px(10, 10), (RGB{255, 0, 136}));
   EXPECT_EQ(px(11, 10), plane);
 }
 
 TEST_F(Compose, PaletteChangeRecoloursAComposedFrame) {
-  con() << "\x1b[31m" << "A";
+  pc98::con() << "\x1b[31m" << "A";
   frame();
   RGB text_dot = px(0, 0);
-  setrgbpalette(3, 15, 15, 0);
+  pc98::setrgbpalette(3, 15, 15, 0);
   frame();
   EXPECT_EQ(px(200, 200), (RGB{255, 255, 0}));
   expect_cell(1, 1, 1, glyph_of('A'), 0, RED, RGB{255, 255, 0});
-  setrgbpalette(3, 6, 9, 12);
+  pc98::setrgbpalette(3, 6, 9, 12);
   frame();
   EXPECT_EQ(px(200, 200), plane);
   EXPECT_EQ(px(0, 0), text_dot);
 }
 
 TEST_F(Compose, TextDotsReplaceTheGraphicsOnRowsTwoToSeventeen) {
-  font::Glyph a = glyph_of('A');
+  pc98::font::Glyph a = glyph_of('A');
   ASSERT_GT(lit_dots(a), 0);
-  gotoxy(5, 3);
-  con() << "\x1b[31m" << "A";
+  pc98::gotoxy(5, 3);
+  pc98::con() << "\x1b[31m" << "A";
   frame();
   expect_cell(5, 3, 1, a, 0, RED, plane);
 }
 
 TEST_F(Compose, EveryTextColourAtFullIntensity) {
   const RGB colours[8] = {BLACK, RED, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, WHITE};
-  font::Glyph h = glyph_of('H');
+  pc98::font::Glyph h = glyph_of('H');
   for (int c = 0; c < 8; ++c) {
-    gotoxy(c + 1, 1);
-    con() << "\x1b[3" << c << "m" << "H";
+    pc98::gotoxy(c + 1, 1);
+    pc98::con() << "\x1b[3" << c << "m" << "H";
   }
   frame();
   for (int c = 0; c < 8; ++c) {
@@ -116,39 +115,39 @@ TEST_F(Compose, EveryTextColourAtFullIntensity) {
 }
 
 TEST_F(Compose, BlanksInANormalColourAreTransparent) {
-  con() << "\x1b[31m" << "   " << "\x1b[30m" << "   " << "\x1b[5;35m" << "   ";
+  pc98::con() << "\x1b[31m" << "   " << "\x1b[30m" << "   " << "\x1b[5;35m" << "   ";
   frame();
   for (int x = 0; x < 9 * 8; ++x)
     for (int y = 0; y < 20; ++y) ASSERT_EQ(px(x, y), plane) << x << "," << y;
 }
 
 TEST_F(Compose, ReverseCellsAreFilledAndTheirStrokesShowTheGraphics) {
-  font::Glyph a = glyph_of('A');
-  con() << "\x1b[41m" << "A " << "\x1b[40m" << " ";
+  pc98::font::Glyph a = glyph_of('A');
+  pc98::con() << "\x1b[41m" << "A " << "\x1b[40m" << " ";
   frame();
   expect_cell(1, 1, 1, a, 0, plane, RED);
-  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, RED);    // a reversed blank is a solid block
-  expect_cell(3, 1, 1, font::Glyph{8, {}}, 0, plane, BLACK);  // an opaque black block
+  expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, RED);    // a reversed blank is a solid block
+  expect_cell(3, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, BLACK);  // an opaque black block
 }
 
 TEST_F(Compose, FullWidthGlyphSpansTwoCells) {
-  const char* a = sj("あ");
+  const char* a = pc98::sj("あ");
   unsigned code = static_cast<unsigned char>(a[0]) << 8 | static_cast<unsigned char>(a[1]);
-  font::Glyph g = glyph_of(code);
+  pc98::font::Glyph g = glyph_of(code);
   ASSERT_EQ(g.width, 16);
-  gotoxy(10, 2);
-  con() << a;
+  pc98::gotoxy(10, 2);
+  pc98::con() << a;
   frame();
   expect_cell(10, 2, 2, g, 0, WHITE, plane);
 }
 
 TEST_F(Compose, TheStarIsASixteenDotGlyphAcrossBothCells) {
-  const char* star = sj("★");
+  const char* star = pc98::sj("★");
   unsigned code = static_cast<unsigned char>(star[0]) << 8 | static_cast<unsigned char>(star[1]);
-  font::Glyph g = glyph_of(code);
+  pc98::font::Glyph g = glyph_of(code);
   ASSERT_EQ(g.width, 16);
-  gotoxy(3, 4);
-  con() << "\x1b[33m" << star;
+  pc98::gotoxy(3, 4);
+  pc98::con() << "\x1b[33m" << star;
   frame();
   expect_cell(3, 4, 2, g, 0, RGB{255, 255, 0}, plane);
   const int y = 3 * 20 + 2 + 6;  // the glyph's widest row
@@ -158,44 +157,44 @@ TEST_F(Compose, TheStarIsASixteenDotGlyphAcrossBothCells) {
 }
 
 TEST_F(Compose, TwentyFiveRowModeUsesSixteenPixelRows) {
-  textmode(0);
-  font::Glyph a = glyph_of('A');
-  gotoxy(1, 25);
-  con() << "\x1b[31m" << "A";
+  pc98::textmode(0);
+  pc98::font::Glyph a = glyph_of('A');
+  pc98::gotoxy(1, 25);
+  pc98::con() << "\x1b[31m" << "A";
   frame();
   expect_cell(1, 25, 1, a, 0, RED, plane, 0, 16);
 }
 
 TEST_F(Compose, BlinkingCellsShowOnlyInTheOnPhase) {
-  font::Glyph a = glyph_of('A');
-  con() << "\x1b[5;31m" << "A" << "\x1b[5;41m" << " ";
+  pc98::font::Glyph a = glyph_of('A');
+  pc98::con() << "\x1b[5;31m" << "A" << "\x1b[5;41m" << " ";
   frame(true);
   expect_cell(1, 1, 1, a, 0, RED, plane);
-  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, RED);
+  expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, RED);
   frame(false);
-  expect_cell(1, 1, 1, font::Glyph{8, {}}, 0, plane, plane);
-  expect_cell(2, 1, 1, font::Glyph{8, {}}, 0, plane, plane);
+  expect_cell(1, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, plane);
+  expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, plane);
 }
 
 TEST_F(Compose, SecretCellsShowNothing) {
-  con() << "\x1b[8m" << "A" << "\x1b[8;41m" << " ";
+  pc98::con() << "\x1b[8m" << "A" << "\x1b[8;41m" << " ";
   frame();
-  expect_cell(1, 1, 2, font::Glyph{8, {}}, 0, plane, plane);
+  expect_cell(1, 1, 2, pc98::font::Glyph{8, {}}, 0, plane, plane);
 }
 
 TEST_F(Compose, TheVisiblePageIsShown) {
-  setactivepage(1);
-  setfillstyle(SOLID_FILL, 5);
-  bar(0, 0, 10, 10);
+  pc98::setactivepage(1);
+  pc98::setfillstyle(pc98::SOLID_FILL, 5);
+  pc98::bar(0, 0, 10, 10);
   frame();
   EXPECT_EQ(px(5, 5), plane);
-  setvisualpage(1);
+  pc98::setvisualpage(1);
   frame();
   EXPECT_NE(px(5, 5), plane);
 }
 
 TEST_F(Compose, LineInputShowsABlinkingCursorAtItsCell) {
-  gotoxy(10, 14);
+  pc98::gotoxy(10, 14);
   const int y = 13 * 20 + 19;  // the last pixel row of text row 14, below the glyph rows
   std::vector<RGB> on, off;
   host.feed = [&] {
@@ -207,7 +206,7 @@ TEST_F(Compose, LineInputShowsABlinkingCursorAtItsCell) {
     pc98::input().key(0x1C, 0x0D);
   };
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word, "ok");
   ASSERT_EQ(on.size(), 8u);
   for (const RGB& p : on) EXPECT_EQ(p, WHITE);

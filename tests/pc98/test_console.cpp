@@ -17,14 +17,15 @@
 #include "pc98/console.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/textscreen.h"
 #include "pc98/text_helpers.h"
+#include "pc98/textscreen.h"
 
 namespace {
 
 using pc98::con;
 using pc98::sj;
-using namespace pc98::text;
+namespace text = pc98::text;
+
 using text_helpers::at;
 using text_helpers::esc;
 using text_helpers::screen_row;
@@ -46,7 +47,7 @@ TEST_F(Console, EveryColourNumber) {
   for (const Case& c : cases) {
     pc98::gotoxy(1, 1);
     con() << esc(std::to_string(c.number) + "m") << "A";
-    uint8_t want = static_cast<uint8_t>(c.colour | (c.reverse ? A_REVERSE : 0));
+    uint8_t want = static_cast<uint8_t>(c.colour | (c.reverse ? text::A_REVERSE : 0));
     EXPECT_EQ(at(1, 1).attr, want) << c.number;
     EXPECT_EQ(screen_row(1), "A") << c.number;  // the sequence itself is never shown
   }
@@ -58,16 +59,16 @@ TEST_F(Console, EverySequenceStartsFromTheDefault) {
     const char* second;
     uint8_t attr;
   } cases[] = {
-      {"5;35m", "m", A_DEFAULT},
+      {"5;35m", "m", text::A_DEFAULT},
       {"7m", "32m", GREEN},
       {"5;35m", "32m", GREEN},  // the blink does not survive
-      {"41m", "5m", A_DEFAULT | A_BLINK},
-      {"31m", "0m", A_DEFAULT},
-      {"31m", "0;7m", A_DEFAULT | A_REVERSE},
-      {"32m", "5;35m", MAGENTA | A_BLINK},
-      {"36m", "8m", A_DEFAULT | A_SECRET},
-      {"m", "40m", BLACK | A_REVERSE},  // an opaque black block
-      {"m", "34;0m", A_DEFAULT},        // parameters apply in order
+      {"41m", "5m", text::A_DEFAULT | text::A_BLINK},
+      {"31m", "0m", text::A_DEFAULT},
+      {"31m", "0;7m", text::A_DEFAULT | text::A_REVERSE},
+      {"32m", "5;35m", MAGENTA | text::A_BLINK},
+      {"36m", "8m", text::A_DEFAULT | text::A_SECRET},
+      {"m", "40m", BLACK | text::A_REVERSE},  // an opaque black block
+      {"m", "34;0m", text::A_DEFAULT},        // parameters apply in order
   };
   for (const Case& c : cases) {
     pc98::gotoxy(1, 1);
@@ -79,11 +80,11 @@ TEST_F(Console, EverySequenceStartsFromTheDefault) {
 TEST_F(Console, TextModeSequencesSwitchRowsAndClear) {
   con() << "old";
   con() << esc(">3l");
-  EXPECT_EQ(rows(), 25);
+  EXPECT_EQ(text::rows(), 25);
   EXPECT_EQ(screen_row(1), "");
   con() << "new";
   con() << esc(">3h");
-  EXPECT_EQ(rows(), 20);
+  EXPECT_EQ(text::rows(), 20);
   EXPECT_EQ(screen_row(1), "");
   EXPECT_EQ(pc98::wherex(), 1);
 }
@@ -98,8 +99,8 @@ TEST_F(Console, UnknownSequencesAreSwallowed) {
   con() << "A" << esc("?25l") << "B" << esc(">5h") << "C" << esc("1K") << "D" << "\x1b=%!"
         << "E" << "\x1bX" << "F" << esc("12;34;56;78;90;12;34;56;78;90;12;34;56;78z") << "G";
   EXPECT_EQ(screen_row(1), "ABCDEFG");
-  EXPECT_EQ(rows(), 20);
-  EXPECT_EQ(at(1, 1).attr, A_DEFAULT);
+  EXPECT_EQ(text::rows(), 20);
+  EXPECT_EQ(at(1, 1).attr, text::A_DEFAULT);
 }
 
 TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
@@ -113,9 +114,9 @@ TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
   con() << "\x1b";
   con() << "[m" << "y";
   EXPECT_EQ(screen_row(1), "表xy");
-  EXPECT_EQ(at(1, 1).part, P_LEAD);
+  EXPECT_EQ(at(1, 1).part, text::P_LEAD);
   EXPECT_EQ(at(3, 1).attr, RED);
-  EXPECT_EQ(at(4, 1).attr, A_DEFAULT);
+  EXPECT_EQ(at(4, 1).attr, text::A_DEFAULT);
 }
 
 TEST_F(Console, LeadByteWithoutTrailIsDropped) {
@@ -173,7 +174,7 @@ TEST_F(Console, BootResetsStreamState) {
   EXPECT_FALSE(con().flags() & std::ios::left);
   EXPECT_EQ(con().fill(), ' ');
   con() << "x";
-  EXPECT_EQ(at(1, 1).attr, A_DEFAULT);
+  EXPECT_EQ(at(1, 1).attr, text::A_DEFAULT);
 }
 
 // Without a display the console is the process's terminal.

@@ -15,7 +15,6 @@
 
 namespace {
 
-using namespace pc98;
 
 // Runs each test in a fresh empty directory.
 class DirectorySearch : public ::testing::Test {
@@ -28,8 +27,8 @@ class DirectorySearch : public ::testing::Test {
   }
   static std::vector<std::string> search(const char* pattern) {
     std::vector<std::string> found;
-    ffblk block{};
-    for (int r = findfirst(pattern, &block, FA_NORMAL); r == 0; r = findnext(&block)) {
+    pc98::ffblk block{};
+    for (int r = pc98::findfirst(pattern, &block, pc98::FA_NORMAL); r == 0; r = pc98::findnext(&block)) {
       found.emplace_back(block.ff_name);
       if (found.size() > 100) break;
     }
@@ -40,8 +39,8 @@ class DirectorySearch : public ::testing::Test {
 };
 
 TEST_F(DirectorySearch, NothingToFind) {
-  ffblk block{};
-  EXPECT_NE(findfirst("rec*.rec", &block, FA_NORMAL), 0);
+  pc98::ffblk block{};
+  EXPECT_NE(pc98::findfirst("rec*.rec", &block, pc98::FA_NORMAL), 0);
 }
 
 TEST_F(DirectorySearch, RecordHeadersCaseInsensitiveSortedNormalFilesOnly) {
@@ -55,11 +54,11 @@ TEST_F(DirectorySearch, RecordHeadersCaseInsensitiveSortedNormalFilesOnly) {
 
 TEST_F(DirectorySearch, FindnextPastTheEndKeepsFailing) {
   touch("rec1.rec");
-  ffblk block{};
-  ASSERT_EQ(findfirst("rec*.rec", &block, FA_NORMAL), 0);
+  pc98::ffblk block{};
+  ASSERT_EQ(pc98::findfirst("rec*.rec", &block, pc98::FA_NORMAL), 0);
   EXPECT_STREQ(block.ff_name, "rec1.rec");
-  EXPECT_NE(findnext(&block), 0);
-  EXPECT_NE(findnext(&block), 0);
+  EXPECT_NE(pc98::findnext(&block), 0);
+  EXPECT_NE(pc98::findnext(&block), 0);
 }
 
 TEST_F(DirectorySearch, QuestionMarkMatchesOneCharacter) {
@@ -71,24 +70,24 @@ TEST(Clock, CalendarTimeComesFromTheHost) {
   test_support::FakeHost host;
   boot(&host);
   host.calendar = 1700000000;
-  EXPECT_EQ(time_seconds(), 1700000000);
+  EXPECT_EQ(pc98::time_seconds(), 1700000000);
   host.now = 5000;
-  EXPECT_EQ(time_seconds(), 1700000005);
+  EXPECT_EQ(pc98::time_seconds(), 1700000005);
 }
 
 TEST(Random, FollowsTheCStandardsExampleGenerator) {
-  srand15(1);
+  pc98::srand15(1);
   std::vector<int> got;
-  for (int i = 0; i < 5; ++i) got.push_back(rand15());
+  for (int i = 0; i < 5; ++i) got.push_back(pc98::rand15());
   EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515, 31051}));
-  srand15(1);
-  EXPECT_EQ(rand15(), 16838);  // the same seed, the same draws
+  pc98::srand15(1);
+  EXPECT_EQ(pc98::rand15(), 16838);  // the same seed, the same draws
 }
 
 TEST(Random, DrawsStayIn15Bits) {
-  srand15(12345);
+  pc98::srand15(12345);
   for (int i = 0; i < 10000; ++i) {
-    int r = rand15();
+    int r = pc98::rand15();
     ASSERT_GE(r, 0);
     ASSERT_LE(r, 32767);
   }

@@ -11,73 +11,72 @@
 
 namespace {
 
-using namespace pc98;
 
 class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {
     boot(&host);
-    set_display_open(true);
+    pc98::set_display_open(true);
   }
   std::vector<uint16_t> take_all() {
     std::vector<uint16_t> out;
     uint16_t w;
-    while (kb_take(w)) out.push_back(w);
+    while (pc98::kb_take(w)) out.push_back(w);
     return out;
   }
   test_support::FakeHost host;
 };
 
 TEST_F(Keyboard, KeysComeInTheOrderTheyWerePressed) {
-  pc98::input().key(K_DOWN, 0);
-  pc98::input().key(K_ESC, 0x1B);
-  pc98::input().key(K_RETURN, 0x0D);
-  EXPECT_EQ(kb_wait(), K_DOWN << 8);
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_ESC << 8 | 0x1B, K_RETURN << 8 | 0x0D}));
+  pc98::input().key(pc98::K_DOWN, 0);
+  pc98::input().key(pc98::K_ESC, 0x1B);
+  pc98::input().key(pc98::K_RETURN, 0x0D);
+  EXPECT_EQ(pc98::kb_wait(), pc98::K_DOWN << 8);
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_ESC << 8 | 0x1B, pc98::K_RETURN << 8 | 0x0D}));
 }
 
 TEST_F(Keyboard, SenseDoesNotTake) {
-  pc98::input().key(K_ESC, 0x1B);  // ESC is code 0: a real key, not "none"
+  pc98::input().key(pc98::K_ESC, 0x1B);  // ESC is code 0: a real key, not "none"
   uint16_t w = 0xFFFF;
-  ASSERT_TRUE(kb_sense(w));
-  EXPECT_EQ(w >> 8, K_ESC);
-  ASSERT_TRUE(kb_sense(w));
-  EXPECT_EQ(w >> 8, K_ESC);
-  ASSERT_TRUE(kb_take(w));
-  EXPECT_EQ(w >> 8, K_ESC);
-  EXPECT_FALSE(kb_take(w));
+  ASSERT_TRUE(pc98::kb_sense(w));
+  EXPECT_EQ(w >> 8, pc98::K_ESC);
+  ASSERT_TRUE(pc98::kb_sense(w));
+  EXPECT_EQ(w >> 8, pc98::K_ESC);
+  ASSERT_TRUE(pc98::kb_take(w));
+  EXPECT_EQ(w >> 8, pc98::K_ESC);
+  EXPECT_FALSE(pc98::kb_take(w));
   EXPECT_EQ(host.hungry_polls, 0);  // nothing was waited for while a key was there
 }
 
 TEST_F(Keyboard, SenseOnAnEmptyBufferWaitsOnceForTheHost) {
   host.feed = [] {};
   uint16_t w = 1234;
-  EXPECT_FALSE(kb_sense(w));
+  EXPECT_FALSE(pc98::kb_sense(w));
   EXPECT_EQ(w, 0);
   EXPECT_EQ(host.hungry_polls, 1);
-  host.feed = [] { pc98::input().key(K_UP, 0); };
-  ASSERT_TRUE(kb_sense(w));  // a key that arrives during the wait is seen at once
-  EXPECT_EQ(w >> 8, K_UP);
+  host.feed = [] { pc98::input().key(pc98::K_UP, 0); };
+  ASSERT_TRUE(pc98::kb_sense(w));  // a key that arrives during the wait is seen at once
+  EXPECT_EQ(w >> 8, pc98::K_UP);
   EXPECT_EQ(host.hungry_polls, 2);
 }
 
 TEST_F(Keyboard, TakeNeverWaits) {
   uint16_t w;
-  EXPECT_FALSE(kb_take(w));  // the host would throw if it were asked
+  EXPECT_FALSE(pc98::kb_take(w));  // the host would throw if it were asked
   EXPECT_EQ(host.hungry_polls, 0);
 }
 
 TEST_F(Keyboard, WaitWaitsUntilAKeyComes) {
   host.feed = [this] {
-    if (host.hungry_polls == 3) pc98::input().key(K_KP7, 0x37);
+    if (host.hungry_polls == 3) pc98::input().key(pc98::K_KP7, 0x37);
   };
-  EXPECT_EQ(kb_wait() >> 8, K_KP7);
+  EXPECT_EQ(pc98::kb_wait() >> 8, pc98::K_KP7);
   EXPECT_EQ(host.hungry_polls, 3);
 }
 
 TEST_F(Keyboard, QuitRequestLeavesTheWait) {
-  host.feed = [] { request_quit(); };
-  EXPECT_THROW(kb_wait(), QuitRequested);
+  host.feed = [] { pc98::request_quit(); };
+  EXPECT_THROW(pc98::kb_wait(), pc98::QuitRequested);
 }
 
 TEST_F(Keyboard, FullBufferDropsWhatDoesNotFit) {
@@ -89,37 +88,37 @@ TEST_F(Keyboard, FullBufferDropsWhatDoesNotFit) {
 
 TEST_F(Keyboard, InputMethodTextBecomesShiftJisBytes) {
   pc98::input().text("aｱ日");
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 0xB1,
-                                               K_TEXT << 8 | 0x93, K_TEXT << 8 | 0xFA}));
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 0xB1,
+                                               pc98::K_TEXT << 8 | 0x93, pc98::K_TEXT << 8 | 0xFA}));
 }
 
 TEST_F(Keyboard, TextWithoutShiftJisFormIsSkipped) {
   pc98::input().text("a\xF0\x9F\x98\x80" "b\xFF" "c");  // an emoji and a stray byte
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{K_TEXT << 8 | 'a', K_TEXT << 8 | 'b', K_TEXT << 8 | 'c'}));
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 'b', pc98::K_TEXT << 8 | 'c'}));
 }
 
 TEST_F(Keyboard, FullWidthCharacterIsNotSplitByAFullBuffer) {
-  for (int i = 0; i < 255; ++i) pc98::input().key(K_A, 'a');
+  for (int i = 0; i < 255; ++i) pc98::input().key(pc98::K_A, 'a');
   pc98::input().text("日");  // two bytes, one place left
   pc98::input().text("b");
   std::vector<uint16_t> got = take_all();
   ASSERT_EQ(got.size(), 256u);
-  EXPECT_EQ(got.back(), K_TEXT << 8 | 'b');
+  EXPECT_EQ(got.back(), pc98::K_TEXT << 8 | 'b');
 }
 
 TEST_F(Keyboard, BootEmptiesTheBuffer) {
-  pc98::input().key(K_A, 'a');
-  ctrl_break(5);
+  pc98::input().key(pc98::K_A, 'a');
+  pc98::ctrl_break(5);
   boot(&host);
   uint16_t w;
-  EXPECT_FALSE(kb_take(w));
-  EXPECT_EQ(ctrl_break(0), 0);
+  EXPECT_FALSE(pc98::kb_take(w));
+  EXPECT_EQ(pc98::ctrl_break(0), 0);
 }
 
 TEST_F(Keyboard, CtrlBreakReturnsThePreviousState) {
-  EXPECT_EQ(ctrl_break(5), 0);
-  EXPECT_EQ(ctrl_break(0), 5);
-  EXPECT_EQ(ctrl_break(0), 0);
+  EXPECT_EQ(pc98::ctrl_break(5), 0);
+  EXPECT_EQ(pc98::ctrl_break(0), 5);
+  EXPECT_EQ(pc98::ctrl_break(0), 0);
 }
 
 }  // namespace

@@ -11,27 +11,26 @@
 #include "pc98/console.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/textscreen.h"
 #include "pc98/text_helpers.h"
+#include "pc98/textscreen.h"
 
 namespace {
 
-using namespace pc98;
 using text_helpers::at;
 using text_helpers::screen_row;
 
 void key(uint8_t code, uint8_t ch = 0) { pc98::input().key(code, ch); }
-void ret() { key(K_RETURN, 0x0D); }
-void bs() { key(K_BS, 0x08); }
+void ret() { key(pc98::K_RETURN, 0x0D); }
+void bs() { key(pc98::K_BS, 0x08); }
 void typed(const char* ascii) {
-  for (const char* p = ascii; *p; ++p) key(K_A, static_cast<uint8_t>(*p));  // the character is what counts
+  for (const char* p = ascii; *p; ++p) key(pc98::K_A, static_cast<uint8_t>(*p));  // the character is what counts
 }
 
 class LineInput : public test_support::Machine {
  protected:
   void SetUp() override {
     test_support::Machine::SetUp();
-    gotoxy(10, 14);
+    pc98::gotoxy(10, 14);
   }
   // Hands one step of typing to the editor at each wait, as a person types.
   void type_slowly(std::vector<std::function<void()>> steps) {
@@ -48,11 +47,11 @@ TEST_F(LineInput, RecordKeyKeepsThreeCharactersAndTheRestIsDiscarded) {
   ret();
   char rec_key[4] = {};
   char name[30] = {};
-  cin() >> std::setw(4) >> rec_key;
+  pc98::cin() >> std::setw(4) >> rec_key;
   EXPECT_STREQ(rec_key, "abc");
-  cin().ignore(20, '\n');
-  cin() >> std::setw(30) >> name;
-  EXPECT_STREQ(name, sj("山田"));
+  pc98::cin().ignore(20, '\n');
+  pc98::cin() >> std::setw(30) >> name;
+  EXPECT_STREQ(name, pc98::sj("山田"));
   EXPECT_EQ(screen_row(14), "         abcdef");
   EXPECT_EQ(screen_row(15), "山田");  // the line end of the first line went to column 1
 }
@@ -61,7 +60,7 @@ TEST_F(LineInput, WithoutIgnoreTheLeftoverIsTheNextWord) {
   typed("abcdef");
   ret();
   char a[4] = {}, b[8] = {};
-  cin() >> std::setw(4) >> a >> std::setw(8) >> b;
+  pc98::cin() >> std::setw(4) >> a >> std::setw(8) >> b;
   EXPECT_STREQ(a, "abc");
   EXPECT_STREQ(b, "def");
   EXPECT_EQ(host.hungry_polls, 0);  // both came from the one line
@@ -80,61 +79,61 @@ TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
       {"all of it", [] { pc98::input().text("x日"); bs(); bs(); typed("k"); }, "k", "k"},
   };
   for (const Case& c : cases) {
-    textmode(1);
-    gotoxy(10, 14);
+    pc98::textmode(1);
+    pc98::gotoxy(10, 14);
     c.keys();
     ret();
     char word[30] = {};
-    cin() >> std::setw(30) >> word;
-    EXPECT_STREQ(word, sj(c.word)) << c.name;
+    pc98::cin() >> std::setw(30) >> word;
+    EXPECT_STREQ(word, pc98::sj(c.word)) << c.name;
     EXPECT_EQ(screen_row(14), std::string(9, ' ') + c.shown) << c.name;
   }
 }
 
 // The input field is a row of underscores in reverse black; what BS erases shows the field again.
 TEST_F(LineInput, BackspaceRestoresWhatWasUnderTheEcho) {
-  con() << "\x1b[40m" << "__________";
-  gotoxy(10, 14);
-  con() << "\x1b[m";
+  pc98::con() << "\x1b[40m" << "__________";
+  pc98::gotoxy(10, 14);
+  pc98::con() << "\x1b[m";
   pc98::input().text("aあ");
   bs();
   bs();
   typed("b");
   ret();
   char word[8];
-  cin() >> std::setw(8) >> word;
+  pc98::cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "b");
   EXPECT_EQ(screen_row(14), "         b_________");
-  EXPECT_EQ(at(10, 14).attr, text::A_DEFAULT);
+  EXPECT_EQ(at(10, 14).attr, pc98::text::A_DEFAULT);
   for (int col = 11; col <= 19; ++col) {
     EXPECT_EQ(at(col, 14).ch, '_') << col;
-    EXPECT_EQ(at(col, 14).attr, text::A_REVERSE | 0) << col;
+    EXPECT_EQ(at(col, 14).attr, pc98::text::A_REVERSE | 0) << col;
   }
 }
 
 TEST_F(LineInput, KeysWithoutACharacterAreIgnored) {
   typed("a");
-  key(K_LEFT);
-  key(K_ESC, 0x1B);
-  key(K_UP);
-  key(K_TAB, '\t');
-  key(K_DEL, 0x7F);
-  key(K_TEXT, 0x01);
+  key(pc98::K_LEFT);
+  key(pc98::K_ESC, 0x1B);
+  key(pc98::K_UP);
+  key(pc98::K_TAB, '\t');
+  key(pc98::K_DEL, 0x7F);
+  key(pc98::K_TEXT, 0x01);
   typed("b");
   ret();
   char word[8];
-  cin() >> std::setw(8) >> word;
+  pc98::cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "ab");
   EXPECT_EQ(screen_row(14), "         ab");
 }
 
 TEST_F(LineInput, HalfWidthKatakanaKeysAreCharacters) {
-  key(K_A, 0xC1);  // ﾁ
+  key(pc98::K_A, 0xC1);  // ﾁ
   pc98::input().text("ﾁｰ");
   ret();
   char word[8];
-  cin() >> std::setw(8) >> word;
-  EXPECT_STREQ(word, sj("ﾁﾁｰ"));
+  pc98::cin() >> std::setw(8) >> word;
+  EXPECT_STREQ(word, pc98::sj("ﾁﾁｰ"));
 }
 
 TEST_F(LineInput, EmptyLinesKeepTheWordWaiting) {
@@ -148,18 +147,18 @@ TEST_F(LineInput, EmptyLinesKeepTheWordWaiting) {
     }
   };
   char word[8];
-  cin() >> std::setw(8) >> word;
+  pc98::cin() >> std::setw(8) >> word;
   EXPECT_STREQ(word, "abc");
-  EXPECT_TRUE(cin().good());
+  EXPECT_TRUE(pc98::cin().good());
   EXPECT_EQ(screen_row(16), "abc");  // each Return moved the cursor down a row
 }
 
 TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
-  gotoxy(75, 3);
+  pc98::gotoxy(75, 3);
   typed("abcdefgh");
   ret();
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word, "abcdef");
   EXPECT_EQ(host.bells, 2);
   EXPECT_EQ(screen_row(3), std::string(74, ' ') + "abcdef");
@@ -167,23 +166,23 @@ TEST_F(LineInput, LineIsBoundedByTheRoomToTheWindowsEdge) {
 }
 
 TEST_F(LineInput, FullWidthCharacterNeedsTwoBytesOfRoom) {
-  gotoxy(76, 3);
+  pc98::gotoxy(76, 3);
   pc98::input().text("あいう");
   typed("x");
   ret();
   std::string word;
-  cin() >> word;
-  EXPECT_EQ(word, std::string(sj("あい")) + "x");
+  pc98::cin() >> word;
+  EXPECT_EQ(word, std::string(pc98::sj("あい")) + "x");
   EXPECT_EQ(host.bells, 1);
 }
 
 TEST_F(LineInput, LongestLineIs79Bytes) {
-  window(1, 1, 80, 20);
-  gotoxy(1, 1);
+  pc98::window(1, 1, 80, 20);
+  pc98::gotoxy(1, 1);
   typed(std::string(85, 'm').c_str());
   ret();
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word.size(), 79u);
   EXPECT_EQ(host.bells, 6);
 }
@@ -192,52 +191,52 @@ TEST_F(LineInput, TextInputAndCursorAreOnOnlyWhileEditing) {
   std::vector<bool> text_on, cursor_on;
   type_slowly({[&] {
                  text_on.push_back(host.text_on);
-                 cursor_on.push_back(text::cursor_shown());
+                 cursor_on.push_back(pc98::text::cursor_shown());
                  typed("ok");
                },
                [&] {
                  text_on.push_back(host.text_on);
-                 EXPECT_EQ(text::cursor_col(), 9 + 2);  // the cursor follows the echo
+                 EXPECT_EQ(pc98::text::cursor_col(), 9 + 2);  // the cursor follows the echo
                  ret();
                }});
   EXPECT_FALSE(host.text_on);
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word, "ok");
   EXPECT_EQ(text_on, (std::vector<bool>{true, true}));
   EXPECT_EQ(cursor_on, (std::vector<bool>{true}));
   EXPECT_FALSE(host.text_on);
-  EXPECT_FALSE(text::cursor_shown());
+  EXPECT_FALSE(pc98::text::cursor_shown());
 }
 
 TEST_F(LineInput, NothingTypedIntoTheLineIsLeftButLaterKeysStay) {
   typed("ab");
   ret();
-  key(K_DOWN);
+  key(pc98::K_DOWN);
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   uint16_t w = 0;
-  ASSERT_TRUE(kb_take(w));
-  EXPECT_EQ(w >> 8, K_DOWN);
-  EXPECT_FALSE(kb_take(w));
+  ASSERT_TRUE(pc98::kb_take(w));
+  EXPECT_EQ(w >> 8, pc98::K_DOWN);
+  EXPECT_FALSE(pc98::kb_take(w));
 }
 
 TEST_F(LineInput, InputMethodTextSplitAcrossDeliveries) {
-  const char* ta = sj("田");
-  type_slowly({[&] { key(K_TEXT, static_cast<uint8_t>(ta[0])); },
-               [&] { key(K_TEXT, static_cast<uint8_t>(ta[1])); },
+  const char* ta = pc98::sj("田");
+  type_slowly({[&] { key(pc98::K_TEXT, static_cast<uint8_t>(ta[0])); },
+               [&] { key(pc98::K_TEXT, static_cast<uint8_t>(ta[1])); },
                [&] { ret(); }});
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word, ta);
 }
 
 TEST_F(LineInput, QuitDuringTheWaitLeavesTheRead) {
-  host.feed = [] { request_quit(); };
+  host.feed = [] { pc98::request_quit(); };
   std::string word;
-  EXPECT_THROW(cin() >> word, QuitRequested);
+  EXPECT_THROW(pc98::cin() >> word, pc98::QuitRequested);
   EXPECT_FALSE(host.text_on);
-  EXPECT_FALSE(text::cursor_shown());
+  EXPECT_FALSE(pc98::text::cursor_shown());
 }
 
 TEST_F(LineInput, NeverEndsOnItsOwnWithADisplay) {
@@ -249,9 +248,9 @@ TEST_F(LineInput, NeverEndsOnItsOwnWithADisplay) {
     }
   };
   std::string word;
-  cin() >> word;
+  pc98::cin() >> word;
   EXPECT_EQ(word, "late");
-  EXPECT_FALSE(cin().eof());
+  EXPECT_FALSE(pc98::cin().eof());
 }
 
 }  // namespace

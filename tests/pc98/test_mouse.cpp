@@ -7,18 +7,17 @@
 
 namespace {
 
-using namespace pc98;
 
 class Mouse : public ::testing::Test {
  protected:
   void SetUp() override { boot(&host); }
-  MouseRegs call(int16_t ax, int16_t cx = 0, int16_t dx = 0) {
-    MouseRegs r{ax, 0, cx, dx};
-    mouse_int(r);
+  pc98::MouseRegs call(int16_t ax, int16_t cx = 0, int16_t dx = 0) {
+    pc98::MouseRegs r{ax, 0, cx, dx};
+    pc98::mouse_int(r);
     return r;
   }
   void expect_at(int x, int y) {
-    MouseRegs r = call(3);
+    pc98::MouseRegs r = call(3);
     EXPECT_EQ(r.cx, x);
     EXPECT_EQ(r.dx, y);
   }
@@ -26,7 +25,7 @@ class Mouse : public ::testing::Test {
 };
 
 TEST_F(Mouse, ResetReportsTheDriver) {
-  MouseRegs r = call(0);
+  pc98::MouseRegs r = call(0);
   EXPECT_EQ(r.ax, -1);
   EXPECT_EQ(r.bx, 2);
   host.mouse = false;
@@ -73,7 +72,7 @@ TEST_F(Mouse, ButtonsReadAsMinusOneWhenDown) {
   for (const Case& c : cases) {
     pc98::input().mouse_button(0, c.left);
     pc98::input().mouse_button(1, c.right);
-    MouseRegs r = call(3);
+    pc98::MouseRegs r = call(3);
     EXPECT_EQ(r.ax, c.ax);
     EXPECT_EQ(r.bx, c.bx);
   }
@@ -85,7 +84,7 @@ TEST_F(Mouse, WithoutAMouseTheServicesDoNothing) {
   pc98::input().mouse_button(0, true);
   call(4, 100, 100);
   call(0x11, 5, 5);
-  MouseRegs r = call(3);
+  pc98::MouseRegs r = call(3);
   EXPECT_EQ(r.ax, 0);
   EXPECT_EQ(r.bx, 0);
   EXPECT_EQ(r.cx, 0);
@@ -97,7 +96,7 @@ TEST_F(Mouse, BootRestoresTheDefaultLimits) {
   pc98::input().mouse_button(0, true);
   boot(&host);
   pc98::input().mouse_motion(1000, 1000);
-  MouseRegs r = call(3);
+  pc98::MouseRegs r = call(3);
   EXPECT_EQ(r.cx, 639);
   EXPECT_EQ(r.dx, 399);
   EXPECT_EQ(r.ax, 0);

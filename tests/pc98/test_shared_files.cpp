@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "pc98/shared_files.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
-#include "pc98/shared_files.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace pc98;
 
 std::string hex(const std::string& bytes) {
   std::string out;
@@ -46,14 +45,14 @@ TEST(Cp932, TrickyCodesConvertBothWays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     bool ok = false;
-    EXPECT_EQ(to_sjis(c.utf8, &ok), c.sjis);
+    EXPECT_EQ(pc98::to_sjis(c.utf8, &ok), c.sjis);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(to_utf8(c.sjis, &ok), c.utf8);
+    EXPECT_EQ(pc98::to_utf8(c.sjis, &ok), c.utf8);
     EXPECT_TRUE(ok);
   }
   const std::string with_nul("a\0b", 3);
-  EXPECT_EQ(to_utf8(with_nul), with_nul);
-  EXPECT_EQ(to_sjis(with_nul), with_nul);
+  EXPECT_EQ(pc98::to_utf8(with_nul), with_nul);
+  EXPECT_EQ(pc98::to_sjis(with_nul), with_nul);
 }
 
 TEST(Cp932, DuplicatesAndLookalikesGoOneWayAsIconvSends) {
@@ -69,10 +68,10 @@ TEST(Cp932, DuplicatesAndLookalikesGoOneWayAsIconvSends) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(to_utf8(c.sjis), c.utf8);
-    EXPECT_EQ(to_sjis(c.utf8), c.back);
+    EXPECT_EQ(pc98::to_utf8(c.sjis), c.utf8);
+    EXPECT_EQ(pc98::to_sjis(c.utf8), c.back);
   }
-  EXPECT_EQ(to_sjis("¥〜"), "\x5C\x81\x60");
+  EXPECT_EQ(pc98::to_sjis("¥〜"), "\x5C\x81\x60");
 }
 
 TEST(Cp932, AFailureKeepsWhatConvertedBeforeIt) {
@@ -96,7 +95,7 @@ TEST(Cp932, AFailureKeepsWhatConvertedBeforeIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     bool ok = true;
-    EXPECT_EQ(c.to_shift_jis ? to_sjis(c.in, &ok) : to_utf8(c.in, &ok), c.out);
+    EXPECT_EQ(c.to_shift_jis ? pc98::to_sjis(c.in, &ok) : pc98::to_utf8(c.in, &ok), c.out);
     EXPECT_FALSE(ok);
   }
 }
@@ -129,14 +128,14 @@ TEST(Cp932, AgreesWithIconvOnEveryCodeAndCharacter) {
   auto same = [&](const std::string& in, Iconv& conv, bool to_shift_jis) {
     std::string want, got;
     bool want_ok = conv.run(in, want), got_ok = true;
-    got = to_shift_jis ? to_sjis(in, &got_ok) : to_utf8(in, &got_ok);
+    got = to_shift_jis ? pc98::to_sjis(in, &got_ok) : pc98::to_utf8(in, &got_ok);
     if ((want_ok != got_ok || (want_ok && want != got)) && ++differ <= 5)
       ADD_FAILURE() << hex(in) << ": iconv " << (want_ok ? hex(want) : "fails") << ", table "
                     << (got_ok ? hex(got) : "fails");
   };
   for (unsigned b = 0; b < 0x100; ++b) same(std::string(1, static_cast<char>(b)), decode, false);
-  for (int i = 0; i < jis::kCodes; ++i) {
-    unsigned code = jis::code_of(i);
+  for (int i = 0; i < pc98::jis::kCodes; ++i) {
+    unsigned code = pc98::jis::code_of(i);
     same({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}, decode, false);
   }
   for (char32_t ch = 1; ch < 0x10000; ++ch) {

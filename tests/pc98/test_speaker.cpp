@@ -11,7 +11,6 @@
 
 namespace {
 
-using namespace pc98;
 using Lines = std::vector<std::string>;
 
 class Speaker : public ::testing::Test {
@@ -21,32 +20,32 @@ class Speaker : public ::testing::Test {
 };
 
 TEST_F(Speaker, EachToneIsTracedWithItsLengthWhenItEnds) {
-  sound(600);
+  pc98::sound(600);
   EXPECT_EQ(host.speaker_hz, 600);
-  delay(80);
-  sound(800);  // a new tone ends the last one
+  pc98::delay(80);
+  pc98::sound(800);  // a new tone ends the last one
   EXPECT_EQ(host.traced, (Lines{"tone 600 80"}));
-  delay(40);
-  nosound();
+  pc98::delay(40);
+  pc98::nosound();
   EXPECT_EQ(host.speaker_hz, 0);
   EXPECT_EQ(host.traced, (Lines{"tone 600 80", "tone 800 40"}));
 }
 
 TEST_F(Speaker, ZeroLengthTonesLeaveNoTrace) {
-  sound(2000);
-  nosound();  // the closing tone of every sound pattern
-  nosound();
-  delay(30);
+  pc98::sound(2000);
+  pc98::nosound();  // the closing tone of every sound pattern
+  pc98::nosound();
+  pc98::delay(30);
   EXPECT_TRUE(host.traced.empty());
   EXPECT_EQ(host.speaker_hz, 0);
 }
 
 TEST_F(Speaker, DelayShowsPendingChangesFirst) {
-  set_display_open(true);
-  present_now();
+  pc98::set_display_open(true);
+  pc98::present_now();
   int before = host.presents;
-  con() << "x";
-  delay(25);
+  pc98::con() << "x";
+  pc98::delay(25);
   EXPECT_EQ(host.presents, before + 1);
   EXPECT_EQ(host.now, 25u);
 }

@@ -7,8 +7,8 @@
 #include "pc98/console.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
-#include "pc98/textscreen.h"
 #include "pc98/text_helpers.h"
+#include "pc98/textscreen.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-using namespace pc98;  // key codes
 using drill::Drill;
 using drill::Mark;
 using drill::Shot;
@@ -72,9 +71,9 @@ TEST_F(WordGroup, TheSameWrongRowTwiceGivesTwoMarksAndTwoBuzzes) {
 
 TEST_F(WordGroup, ACursorLeftOnRowEightByAnEventSetStartsOnRowFour) {
   begin(1, 10);
-  std::vector<uint8_t> to_eight(10, K_UP);
-  to_eight.insert(to_eight.end(), 8, K_DOWN);
-  to_eight.push_back(K_ESC);
+  std::vector<uint8_t> to_eight(10, pc98::K_UP);
+  to_eight.insert(to_eight.end(), 8, pc98::K_DOWN);
+  to_eight.push_back(pc98::K_ESC);
   keys(to_eight);
   ASSERT_TRUE(phase());
   ASSERT_EQ(m->sel_row, 8);
@@ -85,10 +84,10 @@ TEST_F(WordGroup, ACursorLeftOnRowEightByAnEventSetStartsOnRowFour) {
 
   Shot start, chosen;
   int row = -1;
-  snap(start).keys({K_RETURN}).step([&] {
+  snap(start).keys({pc98::K_RETURN}).step([&] {
     row = m->sel_row;
     chosen = shot();
-    pc98::input().key(K_ESC, 0);
+    pc98::input().key(pc98::K_ESC, 0);
   });
   ASSERT_TRUE(phase());
   EXPECT_EQ(start.tag(11 + 4), '>') << "the tag on the last row from the start";
@@ -125,7 +124,7 @@ TEST_F(WordGroup, TheQuestionTextIsWhiteAndTheWindowIsWholeAgain) {
     pc98::text::Rect w = pc98::text::window_rect();
     EXPECT_EQ(std::vector<int>({w.left, w.top, w.right, w.bottom}), (std::vector<int>{0, 0, 79, 19}));
     checked = true;
-    pc98::input().key(K_ESC, 0);
+    pc98::input().key(pc98::K_ESC, 0);
   });
   ASSERT_TRUE(phase());
   EXPECT_TRUE(checked);

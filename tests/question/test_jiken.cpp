@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "question/drill.h"
+#include "support/params.h"
 
 namespace {
 
-using namespace pc98;  // key codes
 using drill::Drill;
 using drill::event;
 using drill::Mark;
@@ -74,6 +74,7 @@ struct ChooseCase {
   const char* name;
   uint8_t key;
 };
+void PrintTo(const ChooseCase& c, std::ostream* os) { *os << c.name; }
 
 class ChoosingKeys : public EventChoice, public ::testing::WithParamInterface<ChooseCase> {};
 
@@ -90,10 +91,10 @@ TEST_P(ChoosingKeys, ChooseTheRowUnderTheCursorLikeReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChoosingKeys,
-                         ::testing::Values(ChooseCase{"Return", K_RETURN}, ChooseCase{"Del", K_DEL},
-                                           ChooseCase{"Bs", K_BS}, ChooseCase{"HomeClr", K_HOME},
-                                           ChooseCase{"Help", K_HELP}, ChooseCase{"TenKeyMinus", K_KP_MINUS}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChooseCase{"Return", pc98::K_RETURN}, ChooseCase{"Del", pc98::K_DEL},
+                                           ChooseCase{"Bs", pc98::K_BS}, ChooseCase{"HomeClr", pc98::K_HOME},
+                                           ChooseCase{"Help", pc98::K_HELP}, ChooseCase{"TenKeyMinus", pc98::K_KP_MINUS}),
+                         test_support::CaseName());
 
 TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
   begin(1, 4);
@@ -101,7 +102,7 @@ TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
   int r0 = -1;
   right().snap(next).step([&] {
     r0 = m->sel_row;
-    pc98::input().key(K_RETURN, 0);  // the row of question 0's event: wrong for question 1
+    pc98::input().key(pc98::K_RETURN, 0);  // the row of question 0's event: wrong for question 1
   });
   snap(after_miss).right().rights(2).right().esc();
   ASSERT_TRUE(phase());
@@ -117,11 +118,11 @@ TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
 TEST_F(EventChoice, TheCursorStopsAtTheFirstAndLastRows) {
   begin(1, 3);
   int up = -1, down = -1;
-  keys({K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_LEFT, K_RIGHT, K_ESC});
+  keys({pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_LEFT, pc98::K_RIGHT, pc98::K_ESC});
   ASSERT_TRUE(phase());
   down = m->sel_row;
   m->ques_abort = 0;
-  keys({K_UP, K_UP, K_UP, K_UP, K_ESC});
+  keys({pc98::K_UP, pc98::K_UP, pc98::K_UP, pc98::K_UP, pc98::K_ESC});
   ASSERT_TRUE(phase());
   up = m->sel_row;
   EXPECT_EQ(down, 2);

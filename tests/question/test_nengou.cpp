@@ -1,10 +1,10 @@
 // The year-entry format and its key-in: what the ten-key pad types, what counts as the year,
 // the bell and the tones, the information line and the second pass's blank years.
 #include "question/drill.h"
+#include "support/params.h"
 
 namespace {
 
-using namespace pc98;  // key codes
 using drill::Drill;
 using drill::Mark;
 using drill::row_top;
@@ -35,7 +35,7 @@ class YearEntry : public Drill {
 TEST_F(YearEntry, TheAnswerIsShownAsItIsTypedAndEveryDigitRings) {
   years({"1922"});
   Shot typing, after;
-  keys({K_KP1, K_KP9}).snap(typing).keys({K_KP3, K_BS, K_KP2, K_KP2, K_RETURN}).snap(after).esc();
+  keys({pc98::K_KP1, pc98::K_KP9}).snap(typing).keys({pc98::K_KP3, pc98::K_BS, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}).snap(after).esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(typed(*this), (std::vector<std::string>{
                               "4 1 \"1\"", "4 1 \"19\"", "4 1 \"193\"",
@@ -59,6 +59,7 @@ struct TryCase {
   bool right;
   size_t bells;  // during the first try, with sound off
 };
+void PrintTo(const TryCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstTries : public YearEntry, public ::testing::WithParamInterface<TryCase> {};
 
@@ -87,17 +88,17 @@ TEST_P(FirstTries, MatchOnlyTheYearAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FirstTries,
     ::testing::Values(
-        TryCase{"TheYear", "1922", {K_KP1, K_KP9, K_KP2, K_KP2, K_RETURN}, true, 4},
-        TryCase{"AThreeDigitYear", "645", {K_KP6, K_KP4, K_KP5, K_RETURN}, true, 3},
-        TryCase{"ReturnAlone", "1922", {K_RETURN}, false, 1},
-        TryCase{"DelThenReturn", "1922", {K_KP1, K_KP9, K_DEL, K_RETURN}, false, 3},
-        TryCase{"DelThenTheYear", "1922", {K_KP7, K_DEL, K_KP1, K_KP9, K_KP2, K_KP2, K_RETURN}, true, 5},
-        TryCase{"BsWithNothingTyped", "1922", {K_BS, K_DEL, K_KP1, K_KP9, K_KP2, K_KP2, K_RETURN}, true, 4},
-        TryCase{"ALeadingZero", "645", {K_KP0, K_KP6, K_KP4, K_KP5, K_RETURN}, false, 5},
-        TryCase{"TheFifthDigitSubmits", "1922", {K_KP1, K_KP9, K_KP2, K_KP2, K_KP2}, false, 6},
-        TryCase{"MainRowDigitsDoNothing", "1922", {K_1, K_9, K_2, K_2, K_KP1, K_KP9, K_KP2, K_KP2, K_RETURN}, true, 4},
-        TryCase{"OtherKeysDoNothing", "645", {K_UP, K_SPACE, K_KP_MINUS, K_KP6, K_KP4, K_KP5, K_RETURN}, true, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+        TryCase{"TheYear", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
+        TryCase{"AThreeDigitYear", "645", {pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, true, 3},
+        TryCase{"ReturnAlone", "1922", {pc98::K_RETURN}, false, 1},
+        TryCase{"DelThenReturn", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_DEL, pc98::K_RETURN}, false, 3},
+        TryCase{"DelThenTheYear", "1922", {pc98::K_KP7, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 5},
+        TryCase{"BsWithNothingTyped", "1922", {pc98::K_BS, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
+        TryCase{"ALeadingZero", "645", {pc98::K_KP0, pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, false, 5},
+        TryCase{"TheFifthDigitSubmits", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_KP2}, false, 6},
+        TryCase{"MainRowDigitsDoNothing", "1922", {pc98::K_1, pc98::K_9, pc98::K_2, pc98::K_2, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
+        TryCase{"OtherKeysDoNothing", "645", {pc98::K_UP, pc98::K_SPACE, pc98::K_KP_MINUS, pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, true, 3}),
+    test_support::CaseName());
 
 TEST_F(YearEntry, AWrongYearShowsTheRightOneToCopyAndTheBoxIsEmptyAgain) {
   years({"645", "1922"});
@@ -116,7 +117,7 @@ TEST_F(YearEntry, AWrongYearShowsTheRightOneToCopyAndTheBoxIsEmptyAgain) {
 TEST_F(YearEntry, EscErasesTheDigitsAndLeavesTheTriangleOnlyAfterAMiss) {
   years({"1922", "645"});
   // Question 0 right; question 1 missed once, then ESC with two digits typed.
-  rights(1).keys(pad("6")).keys({K_KP6, K_KP4}).esc();
+  rights(1).keys(pad("6")).keys({pc98::K_KP6, pc98::K_KP4}).esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(m->ques_abort, 1);
   auto last = typed(*this);
@@ -131,7 +132,7 @@ TEST_F(YearEntry, EscErasesTheDigitsAndLeavesTheTriangleOnlyAfterAMiss) {
 
 TEST_F(YearEntry, EscWithoutAMissLeavesThePointerAsItWas) {
   years({"1922"});
-  keys({K_KP1, K_ESC});
+  keys({pc98::K_KP1, pc98::K_ESC});
   ASSERT_TRUE(phase());
   Mark row0 = mark(shot(), 0);
   EXPECT_EQ(row0.fill, 12) << "the current row's pointer";
@@ -159,6 +160,7 @@ struct SoundCase {
   int sound_on;
   std::vector<std::string> wrong, right;  // tones and bells after each answer
 };
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class Sounds : public YearEntry, public ::testing::WithParamInterface<SoundCase> {};
 
@@ -167,8 +169,8 @@ TEST_P(Sounds, FollowTheSetting) {
   years({"645"});
   m->sound_on = static_cast<int16_t>(c.sound_on);
   Shot typed_wrong, wrong, typed_right, right;
-  keys({K_KP6, K_KP4, K_KP4}).snap(typed_wrong).keys({K_RETURN}).snap(wrong);
-  keys({K_KP6, K_KP4, K_KP5}).snap(typed_right).keys({K_RETURN}).snap(right).esc();
+  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP4}).snap(typed_wrong).keys({pc98::K_RETURN}).snap(wrong);
+  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP5}).snap(typed_right).keys({pc98::K_RETURN}).snap(right).esc();
   ASSERT_TRUE(phase());
   auto sounds = [this](size_t from, size_t to) {
     std::vector<std::string> out = traced("tone ", from, to);
@@ -188,6 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40"},
                                 {"tone 600 80", "tone 800 80", "tone 1000 80", "tone 1200 80"}},
                       SoundCase{"AnOddValueIsOff", 5, {"bell"}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 }  // namespace

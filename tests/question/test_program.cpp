@@ -8,9 +8,9 @@
 
 #include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
+#include "support/files.h"
 #include "support/png.h"
 #include "support/temp_dir.h"
-#include "support/files.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "pc98/bgi.h"
 #include "pc98/console.h"
 #include "question/drill.h"
+#include "support/params.h"
 #include "ui/kgi.h"
 
 namespace {
@@ -16,6 +17,7 @@ struct PanelCase {
   std::vector<std::string> texts;  // the trace of the panel, in order
   int prompt_bottom;               // y of the prompt box's dark bottom edge
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << drill::format_name(c.format); }
 
 class Panels : public Drill, public ::testing::WithParamInterface<PanelCase> {
  protected:
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "text 1 365 18 10 0 \"語群から解答を選んで下さい\"",
                                  std::string("text 1 364 45 4 0 \"") + kHint + "\""},
                                 72}),
-    [](const auto& info) { return drill::format_name(info.param.format); });
+    test_support::CaseName());
 
 TEST_F(Drill, AFormatWithoutAPanelDrawsNothing) {
   pc98::setactivepage(1);
@@ -128,6 +130,7 @@ struct RowsCase {
   int format;
   bool years, events;  // what the rows of the set show before its first answer
 };
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << drill::format_name(c.format); }
 
 class SetRows : public Drill, public ::testing::WithParamInterface<RowsCase> {};
 
@@ -165,12 +168,13 @@ TEST_P(SetRows, AShorterSetShowsItsOwnRowsAndNothingOfTheSetBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, SetRows,
                          ::testing::Values(RowsCase{0, false, true}, RowsCase{1, true, false}, RowsCase{2, true, true}),
-                         [](const auto& info) { return drill::format_name(info.param.format); });
+                         test_support::CaseName());
 
 struct InfoCase {
   int format;
   int y;
 };
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << drill::format_name(c.format); }
 
 class InformationLines : public Drill, public ::testing::WithParamInterface<InfoCase> {};
 
@@ -201,7 +205,7 @@ TEST_P(InformationLines, ShowTheEraTheLevelAndItsStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, InformationLines, ::testing::Values(InfoCase{0, 156}, InfoCase{2, 316}),
-                         [](const auto& info) { return drill::format_name(info.param.format); });
+                         test_support::CaseName());
 
 TEST_F(Drill, TheQuestionWindowWrapsAtItsEdgeAndLeavesTheRestOfTheTextScreen) {
   // Marks in every cell around the window.

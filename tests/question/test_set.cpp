@@ -54,7 +54,7 @@ class EachFormat : public Drill, public ::testing::WithParamInterface<int> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, ::testing::Values(0, 1, 2),
-                         [](const auto& info) { return drill::format_name(info.param); });
+                         [](const auto& p) { return drill::format_name(p.param); });
 
 TEST_P(EachFormat, AllRightAtTheFirstTryIsOneHundredWithoutASecondPass) {
   begin(format(), 4);
@@ -139,6 +139,7 @@ struct EscCase {
   int ok_rate;
   std::vector<int> first_ok;
 };
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
 class EscInTheFirstPass : public Drill, public ::testing::WithParamInterface<std::tuple<int, EscCase>> {};
 
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(0, 1, 2),
                        ::testing::Values(EscCase{"AtTheFirstQuestion", 0, 77, {0, 0, 0, 0}},
                                          EscCase{"AfterTwoRight", 2, 50, {1, 1, 0, 0}})),
-    [](const auto& info) { return drill::format_name(std::get<0>(info.param)) + std::get<1>(info.param).name; });
+    [](const auto& p) { return drill::format_name(std::get<0>(p.param)) + std::get<1>(p.param).name; });
 
 TEST_P(EachFormat, EscInTheSecondPassKeepsTheFirstPassAndRaisesItsMarks) {
   begin(format(), 3);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "pc98/sjis.h"
+#include "support/params.h"
 #include "ui/kgi.h"
 #include "ui/panel.h"
 #include "ui_test.h"
@@ -15,6 +16,7 @@ struct PageCase {
   void (KGI::*select)();
   int visual, active;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class Pages : public UiTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -33,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{"screen_0", &KGI::screen_0, 0, 0},
                       PageCase{"screen_1", &KGI::screen_1, 1, 1},
                       PageCase{"screen_2", &KGI::screen_2, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(Context, GpalSetsLevelsOfOneEntryAndGpaldarkAllOfThem) {
   KGI g;

@@ -55,6 +55,7 @@ struct ToneCase {
   int n;
   std::vector<std::string> tones;
 };
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << "pattern " << c.n; }
 
 class Alarm : public UiTest, public ::testing::WithParamInterface<ToneCase> {};
 
@@ -72,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40", "tone 100 40",
                   "tone 80 40"}},
         ToneCase{2, {"tone 4000 100", "tone 1200 40"}}, ToneCase{3, {}}, ToneCase{-1, {}}),
-    [](const auto& info) { return "Pattern" + std::to_string(info.index); });
+    [](const auto& p) { return "Pattern" + std::to_string(p.index); });
 
 }  // namespace

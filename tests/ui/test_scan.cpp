@@ -5,6 +5,7 @@
 #include "pc98/bios.h"
 #include "pc98/sjis.h"
 #include "pc98/textscreen.h"
+#include "support/params.h"
 #include "ui/base.h"
 #include "ui/key98.h"
 #include "ui/np_scan.h"
@@ -13,11 +14,10 @@
 namespace {
 
 using pc98::KeyCode;
-using namespace pc98;  // key codes
 
 // A key that no table knows: pushed after every case's keys, it must be left in the buffer,
 // which shows that the scan ended on the case's last key and not before.
-constexpr KeyCode SENTINEL = K_Z;
+constexpr KeyCode SENTINEL = pc98::K_Z;
 
 class Scanning : public UiTest {
  protected:
@@ -53,6 +53,7 @@ struct TableCase {
   std::vector<KeyCode> keys;
   int cur, cmd;
 };
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTables : public Scanning, public ::testing::WithParamInterface<TableCase> {};
 
@@ -78,60 +79,60 @@ TEST_P(KeyTables, EndWithItemAndCommand) {
 
 const TableCase table_cases[] = {
     // Menus.
-    {"MenuReturn", false, 0, 3, {K_RETURN}, 3, 0},
-    {"MenuEscIsTheEndItem", false, 0, 5, {K_ESC}, 1, 0},
-    {"MenuEscFromTheFirstItem", false, 0, 0, {K_ESC}, 1, 0},
-    {"MenuUp", false, 0, 3, {K_UP, K_RETURN}, 2, 0},
-    {"MenuLeft", false, 0, 3, {K_LEFT, K_RETURN}, 2, 0},
-    {"MenuDown", false, 0, 3, {K_DOWN, K_RETURN}, 4, 0},
-    {"MenuRight", false, 0, 3, {K_RIGHT, K_DOWN, K_RETURN}, 5, 0},
-    {"MenuNoWrapAtTheTop", false, 0, 0, {K_UP, K_LEFT, K_RETURN}, 0, 0},
-    {"MenuNoWrapAtTheBottom", false, 0, 7, {K_DOWN, K_DOWN, K_RETURN}, 7, 0},
-    {"MenuBackFromTheTop", false, 0, 0, {K_UP, K_DOWN, K_RETURN}, 1, 0},
-    {"MenuS", false, 0, 3, {K_S}, 3, 20},
-    {"MenuTab", false, 0, 3, {K_TAB}, 3, 21},
-    {"MenuHome", false, 0, 3, {K_HOME}, 3, 22},
-    {"MenuR", false, 0, 3, {K_R}, 3, 23},
-    {"MenuQ", false, 0, 3, {K_Q}, 3, 24},
-    {"MenuA", false, 0, 3, {K_A}, 3, 25},
-    {"MenuX", false, 0, 3, {K_X}, 3, 26},
-    {"MenuIgnoresOtherKeys", false, 0, 3, {K_SPACE, K_BS, K_DEL, K_KP7, K_HELP, K_RETURN}, 3, 0},
+    {"MenuReturn", false, 0, 3, {pc98::K_RETURN}, 3, 0},
+    {"MenuEscIsTheEndItem", false, 0, 5, {pc98::K_ESC}, 1, 0},
+    {"MenuEscFromTheFirstItem", false, 0, 0, {pc98::K_ESC}, 1, 0},
+    {"MenuUp", false, 0, 3, {pc98::K_UP, pc98::K_RETURN}, 2, 0},
+    {"MenuLeft", false, 0, 3, {pc98::K_LEFT, pc98::K_RETURN}, 2, 0},
+    {"MenuDown", false, 0, 3, {pc98::K_DOWN, pc98::K_RETURN}, 4, 0},
+    {"MenuRight", false, 0, 3, {pc98::K_RIGHT, pc98::K_DOWN, pc98::K_RETURN}, 5, 0},
+    {"MenuNoWrapAtTheTop", false, 0, 0, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, 0},
+    {"MenuNoWrapAtTheBottom", false, 0, 7, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, 0},
+    {"MenuBackFromTheTop", false, 0, 0, {pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 1, 0},
+    {"MenuS", false, 0, 3, {pc98::K_S}, 3, 20},
+    {"MenuTab", false, 0, 3, {pc98::K_TAB}, 3, 21},
+    {"MenuHome", false, 0, 3, {pc98::K_HOME}, 3, 22},
+    {"MenuR", false, 0, 3, {pc98::K_R}, 3, 23},
+    {"MenuQ", false, 0, 3, {pc98::K_Q}, 3, 24},
+    {"MenuA", false, 0, 3, {pc98::K_A}, 3, 25},
+    {"MenuX", false, 0, 3, {pc98::K_X}, 3, 26},
+    {"MenuIgnoresOtherKeys", false, 0, 3, {pc98::K_SPACE, pc98::K_BS, pc98::K_DEL, pc98::K_KP7, pc98::K_HELP, pc98::K_RETURN}, 3, 0},
     // Era selection.
-    {"EraReturn", false, 1, 2, {K_RETURN}, 2, 1},
-    {"EraSpaceTogglesWithCommandZero", false, 1, 2, {K_SPACE}, 2, 0},
-    {"EraDel", false, 1, 2, {K_DEL}, 2, 2},
-    {"EraHome", false, 1, 2, {K_HOME}, 2, 3},
-    {"EraUpLeft", false, 1, 2, {K_UP, K_LEFT, K_SPACE}, 0, 0},
-    {"EraDownRight", false, 1, 2, {K_DOWN, K_RIGHT, K_SPACE}, 4, 0},
-    {"EraEscDoesNothing", false, 1, 2, {K_ESC, K_RETURN}, 2, 1},
-    {"EraNoWrap", false, 1, 7, {K_DOWN, K_SPACE}, 7, 0},
+    {"EraReturn", false, 1, 2, {pc98::K_RETURN}, 2, 1},
+    {"EraSpaceTogglesWithCommandZero", false, 1, 2, {pc98::K_SPACE}, 2, 0},
+    {"EraDel", false, 1, 2, {pc98::K_DEL}, 2, 2},
+    {"EraHome", false, 1, 2, {pc98::K_HOME}, 2, 3},
+    {"EraUpLeft", false, 1, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_SPACE}, 0, 0},
+    {"EraDownRight", false, 1, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_SPACE}, 4, 0},
+    {"EraEscDoesNothing", false, 1, 2, {pc98::K_ESC, pc98::K_RETURN}, 2, 1},
+    {"EraNoWrap", false, 1, 7, {pc98::K_DOWN, pc98::K_SPACE}, 7, 0},
     // Answer rows.
-    {"RowsReturn", false, 3, 4, {K_RETURN}, 4, 0},
-    {"RowsEsc", false, 3, 4, {K_ESC}, 4, 1},
-    {"RowsDel", false, 3, 4, {K_DEL}, 4, 2},
-    {"RowsBs", false, 3, 4, {K_BS}, 4, 3},
-    {"RowsTenKeyMinus", false, 3, 4, {K_KP_MINUS}, 4, 4},
-    {"RowsHelp", false, 3, 4, {K_HELP}, 4, 5},
-    {"RowsHome", false, 3, 4, {K_HOME}, 4, 6},
-    {"RowsUpDown", false, 3, 4, {K_UP, K_UP, K_DOWN, K_RETURN}, 3, 0},
-    {"RowsIgnoreLeftRight", false, 3, 4, {K_LEFT, K_RIGHT, K_RIGHT, K_RETURN}, 4, 0},
-    {"RowsNoWrap", false, 3, 0, {K_UP, K_RETURN}, 0, 0},
+    {"RowsReturn", false, 3, 4, {pc98::K_RETURN}, 4, 0},
+    {"RowsEsc", false, 3, 4, {pc98::K_ESC}, 4, 1},
+    {"RowsDel", false, 3, 4, {pc98::K_DEL}, 4, 2},
+    {"RowsBs", false, 3, 4, {pc98::K_BS}, 4, 3},
+    {"RowsTenKeyMinus", false, 3, 4, {pc98::K_KP_MINUS}, 4, 4},
+    {"RowsHelp", false, 3, 4, {pc98::K_HELP}, 4, 5},
+    {"RowsHome", false, 3, 4, {pc98::K_HOME}, 4, 6},
+    {"RowsUpDown", false, 3, 4, {pc98::K_UP, pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 3, 0},
+    {"RowsIgnoreLeftRight", false, 3, 4, {pc98::K_LEFT, pc98::K_RIGHT, pc98::K_RIGHT, pc98::K_RETURN}, 4, 0},
+    {"RowsNoWrap", false, 3, 0, {pc98::K_UP, pc98::K_RETURN}, 0, 0},
     // Record-file menu.
-    {"FilesEsc", true, 6, 2, {K_ESC}, 2, 1},
-    {"FilesReturn", true, 6, 2, {K_RETURN}, 2, 0},
-    {"FilesUpLeft", true, 6, 2, {K_UP, K_LEFT, K_RETURN}, 0, 0},
-    {"FilesDownRight", true, 6, 2, {K_DOWN, K_RIGHT, K_RETURN}, 4, 0},
-    {"FilesNoWrapAtTheBottom", true, 6, 0, {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN,
-                                            K_DOWN, K_DOWN, K_DOWN, K_RETURN}, 7, 0},
-    {"FilesNoWrapAtTheTop", true, 6, 0, {K_UP, K_RETURN}, 0, 0},
-    {"FilesIgnoreOtherKeys", true, 6, 1, {K_SPACE, K_HOME, K_DEL, K_RETURN}, 1, 0},
+    {"FilesEsc", true, 6, 2, {pc98::K_ESC}, 2, 1},
+    {"FilesReturn", true, 6, 2, {pc98::K_RETURN}, 2, 0},
+    {"FilesUpLeft", true, 6, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, 0},
+    {"FilesDownRight", true, 6, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_RETURN}, 4, 0},
+    {"FilesNoWrapAtTheBottom", true, 6, 0, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN,
+                                            pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, 0},
+    {"FilesNoWrapAtTheTop", true, 6, 0, {pc98::K_UP, pc98::K_RETURN}, 0, 0},
+    {"FilesIgnoreOtherKeys", true, 6, 1, {pc98::K_SPACE, pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scan, KeyTables, ::testing::ValuesIn(table_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(Scanning, EveryKeyInTheEraSelectionRingsTheBell) {
-  push({K_ESC, K_BS, K_1, K_UP, K_DOWN, K_DOWN, K_SPACE});
+  push({pc98::K_ESC, pc98::K_BS, pc98::K_1, pc98::K_UP, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE});
   Scan s;
   s.set(2, 4, 0, 1, 0, 20, 8, 1);
   EXPECT_EQ(s.kscan(3), 4);
@@ -141,7 +142,7 @@ TEST_F(Scanning, EveryKeyInTheEraSelectionRingsTheBell) {
 }
 
 TEST_F(Scanning, OtherScannersDoNotRing) {
-  push({K_SPACE, K_DOWN, K_RETURN});
+  push({pc98::K_SPACE, pc98::K_DOWN, pc98::K_RETURN});
   Scan s;
   s.set(67, 2, 0, 2, 0, 20, 8, 0);
   s.kscan(0);
@@ -150,13 +151,13 @@ TEST_F(Scanning, OtherScannersDoNotRing) {
 
 TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
   for (int type : {2, 6}) {
-    pc98::input().key(K_RETURN, 0);
-    pc98::input().key(K_ESC, 0);
+    pc98::input().key(pc98::K_RETURN, 0);
+    pc98::input().key(pc98::K_ESC, 0);
     Scan s;
     s.set(67, 2, 0, 2, 0, 20, 8, type);
     EXPECT_THROW(s.kscan(0), test_support::FakeHost::Starved) << type;
   }
-  pc98::input().key(K_RETURN, 0);
+  pc98::input().key(pc98::K_RETURN, 0);
   FScan f;
   f.set(8, 6, 0, 1, 0, 20, 4, 0);
   EXPECT_THROW(f.kscan(0), test_support::FakeHost::Starved);
@@ -166,6 +167,7 @@ struct PadCase {
   std::vector<KeyCode> keys;
   int cur;
 };
+void PrintTo(const PadCase& c, std::ostream* os) { *os << "keys giving " << c.cur; }
 
 class YearPad : public Scanning, public ::testing::WithParamInterface<PadCase> {};
 
@@ -179,17 +181,17 @@ TEST_P(YearPad, EndsOnItsFirstPadKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, YearPad,
-    ::testing::Values(PadCase{{K_KP0}, 0}, PadCase{{K_KP1}, 1}, PadCase{{K_KP2}, 2},
-                      PadCase{{K_KP3}, 3}, PadCase{{K_KP4}, 4}, PadCase{{K_KP5}, 5},
-                      PadCase{{K_KP6}, 6}, PadCase{{K_KP7}, 7}, PadCase{{K_KP8}, 8},
-                      PadCase{{K_KP9}, 9}, PadCase{{K_ESC}, 10}, PadCase{{K_BS}, 11},
-                      PadCase{{K_DEL}, 12}, PadCase{{K_RETURN}, 13},
+    ::testing::Values(PadCase{{pc98::K_KP0}, 0}, PadCase{{pc98::K_KP1}, 1}, PadCase{{pc98::K_KP2}, 2},
+                      PadCase{{pc98::K_KP3}, 3}, PadCase{{pc98::K_KP4}, 4}, PadCase{{pc98::K_KP5}, 5},
+                      PadCase{{pc98::K_KP6}, 6}, PadCase{{pc98::K_KP7}, 7}, PadCase{{pc98::K_KP8}, 8},
+                      PadCase{{pc98::K_KP9}, 9}, PadCase{{pc98::K_ESC}, 10}, PadCase{{pc98::K_BS}, 11},
+                      PadCase{{pc98::K_DEL}, 12}, PadCase{{pc98::K_RETURN}, 13},
                       // Main-row digits and the cursor keys are not pad keys.
-                      PadCase{{K_7, K_1, K_0, K_UP, K_DOWN, K_KP_MINUS, K_KP7}, 7}),
-    [](const auto& info) { return "Key" + std::to_string(info.index); });
+                      PadCase{{pc98::K_7, pc98::K_1, pc98::K_0, pc98::K_UP, pc98::K_DOWN, pc98::K_KP_MINUS, pc98::K_KP7}, 7}),
+    [](const auto& p) { return "Key" + std::to_string(p.index); });
 
 TEST_F(Scanning, YearPadDrawsNoTags) {
-  push({K_KP3});
+  push({pc98::K_KP3});
   Scan s;
   s.set(5, 5, 0, 1, 0, 0, 14, 7);
   s.kscan();
@@ -198,12 +200,12 @@ TEST_F(Scanning, YearPadDrawsNoTags) {
 }
 
 TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
-  push({K_DOWN, K_DOWN});
+  push({pc98::K_DOWN, pc98::K_DOWN});
   std::vector<std::string> during;
   host.feed = [&] {
     if (!during.empty()) return;
     for (int r = 1; r <= 20; ++r) during.push_back(row(r));
-    pc98::input().key(K_RETURN, 0);
+    pc98::input().key(pc98::K_RETURN, 0);
   };
   Scan s;
   s.set(67, 2, 0, 2, 0, 20, 8, 0);
@@ -219,12 +221,12 @@ TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
 }
 
 TEST_F(Scanning, TopMenuNoteFollowsTheItem) {
-  push({K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN});
+  push({pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN});
   std::string note;
   host.feed = [&] {
     note = row(19);
-    pc98::input().key(K_UP, 0);
-    pc98::input().key(K_RETURN, 0);
+    pc98::input().key(pc98::K_UP, 0);
+    pc98::input().key(pc98::K_RETURN, 0);
   };
   Scan s;
   s.getmestype(3);
@@ -240,6 +242,7 @@ struct NoteCase {
   const char* note;  // UTF-8, with its trailing blanks
   int bytes;
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << "item " << c.item; }
 
 class Notes : public Scanning, public ::testing::WithParamInterface<NoteCase> {};
 
@@ -263,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{6, "効果音を入れるのか                  ", 36},
                       NoteCase{7, "記録を消去し初期状態にもどします    ", 36},
                       NoteCase{8, "", 0}, NoteCase{-1, "", 0}),
-    [](const auto& info) { return "Item" + std::to_string(info.index); });
+    [](const auto& p) { return "Item" + std::to_string(p.index); });
 
 TEST_F(Scanning, NotesOnlyForMesType3) {
-  push({K_RETURN});
+  push({pc98::K_RETURN});
   Scan s;
   s.getmestype(2);
   s.set(67, 2, 0, 2, 0, 20, 8, 0);
@@ -283,6 +286,7 @@ struct MouseCase {
   std::vector<std::function<void()>> steps;
   int cur, cmd;
 };
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 auto move(int dx, int dy) {
   return [=] { pc98::input().mouse_motion(dx, dy); };
@@ -325,21 +329,21 @@ const MouseCase mouse_cases[] = {
      {nothing(), move(0, 40), release(0), press(0)}, 2, 0},
     {"PastTheLastBandSelectsTheLastItem", 0, 20, 8, 0, false, {move(0, 1000), press(0)}, 7, 0},
     {"AboveTheFirstBandStaysOnTheFirst", 0, 20, 8, 4, false, {move(0, -1000), press(0)}, 0, 0},
-    {"PointerFollowsKeys", 0, 20, 8, 0, false, {key(K_DOWN), key(K_DOWN), press(0)}, 2, 0},
+    {"PointerFollowsKeys", 0, 20, 8, 0, false, {key(pc98::K_DOWN), key(pc98::K_DOWN), press(0)}, 2, 0},
     // A key past the last item leaves the pointer on it, so the next key moves at once.
-    {"KeyPastTheLastItemIsNotKept", 0, 20, 8, 7, false, {key(K_DOWN), key(K_UP), press(0)}, 6, 0},
-    {"KeyPastTheFirstItemIsNotKept", 0, 20, 8, 0, false, {key(K_UP), key(K_DOWN), press(0)}, 1, 0},
-    {"KeyPastTheLastOfTwoAcross", 20, 0, 2, 1, false, {key(K_RIGHT), key(K_LEFT), press(0)}, 0, 0},
-    {"KeyEndsWithItsCommand", 0, 20, 8, 0, false, {move(0, 60), key(K_S)}, 3, 20},
-    {"EscKeyIsTheEndItem", 0, 20, 8, 5, false, {key(K_ESC)}, 1, 0},
+    {"KeyPastTheLastItemIsNotKept", 0, 20, 8, 7, false, {key(pc98::K_DOWN), key(pc98::K_UP), press(0)}, 6, 0},
+    {"KeyPastTheFirstItemIsNotKept", 0, 20, 8, 0, false, {key(pc98::K_UP), key(pc98::K_DOWN), press(0)}, 1, 0},
+    {"KeyPastTheLastOfTwoAcross", 20, 0, 2, 1, false, {key(pc98::K_RIGHT), key(pc98::K_LEFT), press(0)}, 0, 0},
+    {"KeyEndsWithItsCommand", 0, 20, 8, 0, false, {move(0, 60), key(pc98::K_S)}, 3, 20},
+    {"EscKeyIsTheEndItem", 0, 20, 8, 5, false, {key(pc98::K_ESC)}, 1, 0},
     {"HorizontalSteps", 20, 0, 2, 0, false, {move(25, 300), press(0)}, 1, 0},
     {"HorizontalPastTheLast", 20, 0, 2, 0, false, {move(1000, 0), press(0)}, 1, 0},
     // No step set: the pointer selects nothing, keys still move and a click still ends.
-    {"NoStepsKeepTheItem", 0, 0, 8, 2, false, {move(300, 300), key(K_DOWN), press(0)}, 3, 0},
+    {"NoStepsKeepTheItem", 0, 0, 8, 2, false, {move(300, 300), key(pc98::K_DOWN), press(0)}, 3, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scan, Mouse, ::testing::ValuesIn(mouse_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(Scanning, MouseTravelIsLimitedToTheItemsBands) {
   host.feed = [step = 0]() mutable {
@@ -360,7 +364,7 @@ TEST_F(Scanning, MouseTravelIsLimitedToTheItemsBands) {
 
 TEST_F(Scanning, KeyboardPathIgnoresTheMouse) {
   for (int ismouse : {0, 2}) {
-    steps = {release(0), press(0), release(0), press(0), key(K_DOWN), key(K_RETURN)};
+    steps = {release(0), press(0), release(0), press(0), key(pc98::K_DOWN), key(pc98::K_RETURN)};
     feed_steps();
     Scan s;
     s.getismouse(ismouse);

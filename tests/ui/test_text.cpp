@@ -4,6 +4,7 @@
 
 #include "pc98/bios.h"
 #include "pc98/sjis.h"
+#include "support/params.h"
 #include "ui/base.h"
 #include "ui/kgi.h"
 #include "ui/panel.h"
@@ -43,6 +44,7 @@ struct PadCase {
   int width;
   std::string shown;  // row 3 over a row of 50 markers
 };
+void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
 
 class Padding : public Text, public ::testing::WithParamInterface<PadCase> {};
 
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"HalfWidthKanaCountOneByteEach", "ﾓｰﾄﾞ", 6, "ﾓｰﾄﾞ  " + marks(44)},
         PadCase{"WidthZeroWritesTheTextAlone", "abc", 0, "abc" + marks(47)},
         PadCase{"LongerThanTheWidthIsWrittenWhole", "abcdefgh", 4, "abcdefgh" + marks(42)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(Text, TsayCutsTextBeyondItsBufferWithoutSplittingACharacter) {
   mark_row(1, 3, 80);
@@ -94,6 +96,7 @@ struct BlankCase {
   int n;
   int blanks;
 };
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << "width " << c.n; }
 
 class Blanks : public Text, public ::testing::WithParamInterface<BlankCase> {};
 
@@ -107,7 +110,7 @@ TEST_P(Blanks, TnclrBlanksAtLeastOneCell) {
 INSTANTIATE_TEST_SUITE_P(Tnclr, Blanks,
                          ::testing::Values(BlankCase{0, 1}, BlankCase{-3, 1}, BlankCase{1, 1},
                                            BlankCase{3, 3}, BlankCase{40, 40}),
-    [](const auto& info) { return "Width" + std::to_string(info.index); });
+    [](const auto& p) { return "Width" + std::to_string(p.index); });
 
 TEST_F(Text, AfterTnclrTheConsoleWritesInBlack) {
   grey_picture();

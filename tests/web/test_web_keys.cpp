@@ -71,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"ShiftLeft", "Shift", true, true, -1, 0},
         Press{"F12", "F12", false, true, -1, 0},
         Press{"Unidentified", "Unidentified", false, true, -1, 0}),
-    [](const auto& info) { return std::string("case") + std::to_string(info.index); });
+    [](const auto& p) { return std::string("case") + std::to_string(p.index); });
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "pc98/headless/png_writer.h"
 #include "pc98/key_script.h"
 #include "pc98/machine.h"
-#include "pc98/headless/png_writer.h"
 #include "pc98/say.h"
 
 namespace pc98 {

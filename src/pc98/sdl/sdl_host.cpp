@@ -79,8 +79,8 @@ struct SdlHost::Impl {
   // saves most of the wake-ups of the program's polling loops; any event ends the sleep.
   int idle_wait(int ms) const {
     uint64_t now = SDL_GetTicks64();
-    uint64_t frame = 1000 / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
-    if (!presented || now - last_present < 2 * frame) return ms;
+    uint64_t frame_ms = 1000 / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
+    if (!presented || now - last_present < 2 * frame_ms) return ms;
     uint64_t phase = BLINK_PHASE_MS;
     int until_phase = static_cast<int>((now / phase + 1) * phase - now) + 1;
     return std::max(ms, until_phase);
