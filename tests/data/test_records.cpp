@@ -92,7 +92,6 @@ TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
   EXPECT_EQ(after, 1);
 }
 
-
 TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
   // The key field is on row 14 and the name field on row 15, both from column 10.
   std::string key_rows, name_rows;

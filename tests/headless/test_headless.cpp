@@ -18,7 +18,6 @@
 
 using pc98::HeadlessHost;
 
-
 namespace {
 
 using test_support::TempDir;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Runs each test in a fresh empty directory.
 class DirectorySearch : public ::testing::Test {
  protected:

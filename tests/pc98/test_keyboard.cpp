@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 class Mouse : public ::testing::Test {
  protected:
   void SetUp() override { boot(&host); }

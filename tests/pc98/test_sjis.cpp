@@ -12,7 +12,6 @@
 
 namespace {
 
-
 std::string hex(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
