@@ -118,16 +118,22 @@ export async function loadPage(o) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--hide-scrollbars', '--force-device-scale-factor=1', '--force-color-profile=srgb',
-    `--user-data-dir=${path.resolve(o.profile)}`, '--remote-debugging-port=0',
+    '--password-store=basic', `--user-data-dir=${path.resolve(o.profile)}`, '--remote-debugging-port=0',
     `--window-size=${o.window.replace('x', ',')}`, 'about:blank'];
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const chrome = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  // No session bus: a browser that looks for one (a keyring, portals) waits for it in vain.
+  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
+  const chrome = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], env });
   let log = '';
   chrome.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
   const exited = new Promise((r) => chrome.on('exit', r));
-  const deadline = Date.now() + Number(o.timeout) * 1000;
+  const launched = Date.now();
+  const deadline = launched + Number(o.timeout) * 1000;
+  const stages = [];  // how long each step took, for the report of a slow or failed load
+  const reached = (what) => stages.push(`${what} at ${Date.now() - launched} ms`);
   try {
     const port = await devtoolsPort(o.profile, deadline);
+    reached('DevTools port');
     const targets = await by(deadline, 'the list of pages',
                              fetch(`http://127.0.0.1:${port}/json/list`).then((r) => r.json()));
     const consoleLines = [];
@@ -137,6 +143,7 @@ export async function loadPage(o) {
     await send('Runtime.enable');
     const start = Date.now();
     await send('Page.navigate', { url: `${origin}/${o.path}` });
+    reached('page asked for');
     let title = '';
     const evaluate = async (expression) =>
       (await send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
@@ -147,22 +154,24 @@ export async function loadPage(o) {
       await sleep(25);
     }
     const toTitle = Date.now() - start;
+    reached('title');
     const firstFrame = await evaluate('window.koyomi ? koyomi.firstFrame() : 0');
     const shot = await send('Page.captureScreenshot', {
       format: 'png', clip: { x: 0, y: 0, width: clipW, height: clipH, scale: 1 } });
     fs.writeFileSync(o.shot, Buffer.from(shot.data, 'base64'));
     const result = { title, ms_to_title: toTitle, ms_to_first_frame: Math.round(firstFrame),
-                     port: server.address().port, console: consoleLines };
+                     port: server.address().port, console: consoleLines, stages };
     if (o.eval) result.eval = await evaluate(o.eval);
     await send('Browser.close').catch(() => {});
     // The profile, IndexedDB with it, is written out when the browser ends.
     await by(Date.now() + 10000, 'the end of Chromium', exited);
+    reached('Chromium ended');
     if (title !== o.title)
       throw new Error(`the title is '${title}', not '${o.title}'\n${consoleLines.join('\n')}`);
     return result;
   } catch (err) {
     if (chrome.exitCode === null) chrome.kill();
-    err.message += `\n${log}`;
+    err.message += `\n${stages.join(', ')}\n${log}`;
     throw err;
   } finally {
     server.close();
@@ -175,6 +184,7 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     const result = await loadPage(o);
     if (o.console) console.error(result.console.join('\n'));
     delete result.console;
+    delete result.stages;
     console.log(JSON.stringify(result));
   } catch (err) {
     console.error(`page.mjs: ${err.message}`);

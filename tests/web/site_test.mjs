@@ -21,9 +21,11 @@ const profile = path.join(work, 'profile');  // the browser's, IndexedDB in it
 
 // A run of the headless host in its learner directory; the script's snap commands write snaps/.
 function headless(script, wantExit) {
+  const started = Date.now();
   const r = spawnSync(koyomi, ['--headless', '--dir', learner, '--script', path.join(scripts, script),
     '--snap-dir', snaps, '--clock', String(CLOCK)], { encoding: 'utf8' });
   if (r.status !== wantExit) throw new Error(`headless ${script}: exit ${r.status}\n${r.stderr}`);
+  console.log(`${script}: the headless host in ${Date.now() - started} ms`);
 }
 
 // A load of the page with the same script in test mode; the screenshot of its canvas. Every load
@@ -35,7 +37,8 @@ async function page(script, title, shot) {
     path: `index.html?script=files/${script}&clock=${CLOCK}&scale=1`,
   });
   port = result.port;
-  console.log(`${script}: ${title} after ${result.ms_to_title} ms, first frame at ${result.ms_to_first_frame} ms`);
+  console.log(`${script}: ${title} after ${result.ms_to_title} ms, first frame at ${result.ms_to_first_frame} ms ` +
+              `(${result.stages.join(', ')})`);
 }
 
 function same(shot, snap) {
