@@ -1,6 +1,7 @@
 // The web host's key map: browser key presses and the PC-98 keys they must give.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,16 @@ struct Press {
 void PrintTo(const Press& p, std::ostream* os) {
   *os << p.code << " '" << p.key << "'" << (p.shift ? " shift" : "")
       << (p.keypad_digits ? "" : " pc98-digits");
+}
+
+// The code, the letter or digit the key types, Shift, and the strict digit mapping.
+std::string case_name(const Press& p) {
+  std::string name = p.code;
+  std::string key = p.key;
+  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) name += "_" + key;
+  if (p.shift) name += "Shift";
+  if (!p.keypad_digits) name += "Pc98Digits";
+  return name;
 }
 
 class WebKeys : public ::testing::TestWithParam<Press> {};
@@ -71,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"ShiftLeft", "Shift", true, true, -1, 0},
         Press{"F12", "F12", false, true, -1, 0},
         Press{"Unidentified", "Unidentified", false, true, -1, 0}),
-    [](const auto& p) { return std::string("case") + std::to_string(p.index); });
+    [](const auto& p) { return case_name(p.param); });
 
 }  // namespace
