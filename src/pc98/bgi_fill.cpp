@@ -63,9 +63,9 @@ void bar(int left, int top, int right, int bottom) {
   bottom = std::min(bottom, H - 1);
   if (left > right || top > bottom) return;
   gfx::State& s = state();
-  bool changed = false;
-  for (int y = top; y <= bottom; ++y) changed |= fill_span(s.pages[s.active] + y * W, y, left, right);
-  if (changed && s.active == s.visual) mark_changed();
+  for (int y = top; y <= bottom; ++y)
+    if (fill_span(s.pages[s.active] + y * W, y, left, right) && s.active == s.visual)
+      changes::rows(y, y);
 }
 
 void floodfill(int x, int y, int border) {
@@ -109,18 +109,16 @@ void floodfill(int x, int y, int border) {
     }
   }
 
-  bool changed = false;
   for (int py = top; py <= bottom; ++py) {
     const uint8_t* mask = region.data() + py * W;
     for (int px = 0; px < W; ++px) {
       if (!mask[px]) continue;
       int run = px;
       while (run + 1 < W && mask[run + 1]) ++run;
-      changed |= fill_span(page + py * W, py, px, run);
+      if (fill_span(page + py * W, py, px, run) && s.active == s.visual) changes::rows(py, py);
       px = run;
     }
   }
-  if (changed && s.active == s.visual) mark_changed();
 }
 
 }  // namespace pc98

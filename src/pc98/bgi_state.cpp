@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pc98/bgi.h"
+#include "pc98/changes.h"
 #include "pc98/gfx_state.h"
 #include "pc98/host.h"
 #include "pc98/machine.h"
@@ -108,7 +109,7 @@ void setvisualpage(int page) {
   if (!gfx::valid_page(page)) return;
   if (state().visual != page) {
     state().visual = page;
-    mark_changed();
+    changes::all();
   }
 }
 
@@ -130,7 +131,7 @@ void setrgbpalette(int colornum, int r, int g, int b) {
   uint8_t* entry = state().levels[colornum];
   if (std::memcmp(entry, want, 3) == 0) return;
   std::memcpy(entry, want, 3);
-  mark_changed();
+  changes::all();
 }
 
 void setcolor(int colour) { state().colour = gfx::colour_bits(colour); }
@@ -153,7 +154,7 @@ void cleardevice() {
   uint8_t* page = s.pages[s.active];
   if (s.active == s.visual &&
       std::any_of(page, page + gfx::W * gfx::H, [](uint8_t p) { return p != 0; }))
-    mark_changed();
+    changes::all();
   std::memset(page, 0, gfx::W * gfx::H);
   s.cp_x = s.cp_y = 0;
 }

@@ -1,4 +1,5 @@
 // The frame as shown: the visible graphics page through the palette, the text screen over it.
+#include <algorithm>
 #include <cstring>
 
 #include "pc98/font.h"
@@ -25,7 +26,9 @@ void slot_masks(unsigned code, int slot_w, uint16_t masks[16]) {
   for (int r = 0; r < 16; ++r) masks[r] = static_cast<uint16_t>(g.rows[r] & keep);
 }
 
-void draw_cell(uint8_t* rgb, int col, int row, int span, unsigned code, uint8_t attr) {
+// One character of the text screen at cell (col, row), span cells wide, drawn only inside clip.
+void draw_cell(uint8_t* rgb, const FrameRect& clip, int col, int row, int span, unsigned code,
+               uint8_t attr) {
   const int ch = text::cell_height();
   const int glyph_top = ch == 20 ? 2 : 0;
   const uint8_t* colour = TEXT_RGB[attr & text::A_COLOUR];
@@ -39,12 +42,14 @@ void draw_cell(uint8_t* rgb, int col, int row, int span, unsigned code, uint8_t 
   }
   const int x0 = col * 8;
   const int y0 = row * ch;
-  for (int y = 0; y < ch; ++y) {
+  const int xa = std::max(0, clip.x - x0), xb = std::min(slot_w, clip.x + clip.w - x0);
+  const int ya = std::max(0, clip.y - y0), yb = std::min(ch, clip.y + clip.h - y0);
+  for (int y = ya; y < yb; ++y) {
     int gy = y - glyph_top;
     uint16_t m = (gy >= 0 && gy < 16) ? masks[gy] : 0;
     if (!reverse && m == 0) continue;
-    uint8_t* p = rgb + (static_cast<size_t>(y0 + y) * SCREEN_W + static_cast<size_t>(x0)) * 3;
-    for (int x = 0; x < slot_w; ++x, p += 3) {
+    uint8_t* p = rgb + (static_cast<size_t>(y0 + y) * SCREEN_W + static_cast<size_t>(x0 + xa)) * 3;
+    for (int x = xa; x < xb; ++x, p += 3) {
       bool lit = (m & (0x8000u >> x)) != 0;
       // Normal: lit dots take the colour. Reverse: the cell takes the colour, the strokes
       // let the graphics through.
@@ -59,21 +64,34 @@ void draw_cell(uint8_t* rgb, int col, int row, int span, unsigned code, uint8_t 
 
 }  // namespace
 
-void compose(uint8_t* rgb, bool blink_on) {
+void compose(uint8_t* rgb, bool blink_on) { compose(rgb, blink_on, FrameRect{0, 0, SCREEN_W, SCREEN_H}); }
+
+void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect) {
+  const int left = std::max(rect.x, 0), right = std::min(rect.x + rect.w, SCREEN_W);
+  const int top = std::max(rect.y, 0), bottom = std::min(rect.y + rect.h, SCREEN_H);
+  if (left >= right || top >= bottom) return;
+  const FrameRect clip{left, top, right - left, bottom - top};
+
   uint8_t pal[16][3];
   video::palette_rgb(pal);
   const uint8_t* px = video::page_pixels(video::visual_page());
-  const size_t n = static_cast<size_t>(SCREEN_W) * SCREEN_H;
-  if (px) {
-    for (size_t i = 0; i < n; ++i) std::memcpy(rgb + i * 3, pal[px[i] & 0x0F], 3);
-  } else {
-    std::memset(rgb, 0, n * 3);
+  for (int y = top; y < bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(left);
+    uint8_t* out = rgb + at * 3;
+    if (!px) {
+      std::memset(out, 0, static_cast<size_t>(right - left) * 3);
+      continue;
+    }
+    for (int x = left; x < right; ++x, out += 3) std::memcpy(out, pal[px[at + static_cast<size_t>(x - left)] & 0x0F], 3);
   }
 
   using text::Cell;
-  const int rows = text::rows();
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < text::COLS; ++x) {
+  const int ch = text::cell_height();
+  const int first_row = top / ch, last_row = std::min(text::rows(), (bottom + ch - 1) / ch);
+  // A full-width character may begin one cell left of the rectangle.
+  const int first_col = std::max(0, left / 8 - 1), last_col = std::min(text::COLS, (right + 7) / 8);
+  for (int y = first_row; y < last_row; ++y) {
+    for (int x = first_col; x < last_col; ++x) {
       const Cell& c = text::cell(x, y);
       int span = 1;
       unsigned code = c.ch;
@@ -85,7 +103,7 @@ void compose(uint8_t* rgb, bool blink_on) {
       }
       bool shown = !(c.attr & text::A_SECRET) && (blink_on || !(c.attr & text::A_BLINK));
       bool blank = code == ' ' && !(c.attr & text::A_REVERSE);
-      if (shown && !blank) draw_cell(rgb, x, y, span, code, c.attr);
+      if (shown && !blank) draw_cell(rgb, clip, x, y, span, code, c.attr);
       x += span - 1;
     }
   }
@@ -94,11 +112,13 @@ void compose(uint8_t* rgb, bool blink_on) {
   if (text::cursor_shown() && blink_on) {
     int col = text::cursor_col();
     int row = text::cursor_row();
-    if (col < text::COLS && row < rows) {
-      int ch = text::cell_height();
-      for (int y = ch - 2; y < ch; ++y) {
-        uint8_t* p = rgb + (static_cast<size_t>(row * ch + y) * SCREEN_W + static_cast<size_t>(col * 8)) * 3;
-        std::memset(p, 255, 8 * 3);
+    if (col < text::COLS && row < text::rows()) {
+      for (int y = row * ch + ch - 2; y < row * ch + ch; ++y) {
+        if (y < top || y >= bottom) continue;
+        int xa = std::max(col * 8, left), xb = std::min(col * 8 + 8, right);
+        if (xa >= xb) continue;
+        uint8_t* p = rgb + (static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(xa)) * 3;
+        std::memset(p, 255, static_cast<size_t>(xb - xa) * 3);
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "pc98/changes.h"
 #include "pc98/host.h"
 #include "pc98/machine.h"
 
@@ -43,7 +44,7 @@ inline void plot(long x, long y, uint8_t v) {
   uint8_t& p = s.pages[s.active][y * W + x];
   if (p == v) return;
   p = v;
-  if (s.active == s.visual) mark_changed();
+  if (s.active == s.visual) changes::rows(static_cast<int>(y), static_cast<int>(y));
 }
 
 // The fill pattern's row for page row y; bit (0x80 >> (x % 8)) is set where the fill colour goes.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "pc98/input.h"
@@ -12,6 +13,12 @@ namespace pc98 {
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 400;
 
+// A rectangle of the frame in pixels: left, top, width, height.
+struct FrameRect {
+  int x, y, w, h;
+  bool operator==(const FrameRect&) const = default;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -19,8 +26,10 @@ class Host {
   // Opens the display; false when there is none (initgraph then fails).
   virtual bool open_display() = 0;
   virtual void close_display() = 0;
-  // A composed frame, SCREEN_W x SCREEN_H RGB bytes, row by row.
-  virtual void present(const uint8_t* rgb) = 0;
+  // The frame as it now is, SCREEN_W x SCREEN_H RGB bytes row by row, and the rectangles of
+  // it that changed since the frame presented before (the whole frame the first time). A host
+  // that keeps its picture updates just those; the frame stays valid only during the call.
+  virtual void present(const uint8_t* rgb, std::span<const FrameRect> changed) = 0;
   virtual int refresh_hz() const { return 60; }
 
   // Delivers pending host events to input, waiting up to ms for one. hungry: the program asks

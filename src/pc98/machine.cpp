@@ -4,9 +4,11 @@
 #include <cassert>
 #include <vector>
 
+#include "pc98/changes.h"
 #include "pc98/host.h"
 #include "pc98/input.h"
 #include "pc98/parts.h"
+#include "pc98/textscreen.h"
 #include "pc98/video.h"
 
 namespace pc98 {
@@ -15,7 +17,6 @@ namespace {
 
 Host* g_host = nullptr;
 std::atomic<bool> g_quit{false};  // set from signal handlers too
-bool g_changed = true;
 bool g_display = false;
 bool g_shown_blink = true;
 uint64_t g_last_present = 0;
@@ -35,18 +36,24 @@ MachineInput g_input;
 
 bool blink_phase() { return (g_host->ticks_ms() / BLINK_PHASE_MS) % 2 == 0; }
 
+uint64_t frame_ms() {
+  int hz = g_host->refresh_hz();
+  return 1000 / static_cast<uint64_t>(hz > 0 ? hz : 60);
+}
+
 void present_if_due(bool force) {
   if (!g_display) return;
   bool blink = blink_phase();
-  bool blink_moved = blink != g_shown_blink && detail::has_blinking_cells();
-  if (!g_changed && !blink_moved) return;
+  if (blink != g_shown_blink) {
+    if (detail::has_blinking_cells()) detail::mark_blinking_cells();
+    g_shown_blink = blink;
+  }
+  if (!changes::any()) return;
   uint64_t now = g_host->ticks_ms();
-  uint64_t frame_ms = 1000 / static_cast<uint64_t>(g_host->refresh_hz() > 0 ? g_host->refresh_hz() : 60);
-  if (!force && g_presented_once && now - g_last_present < frame_ms) return;
-  compose(g_frame.data(), blink);
-  g_host->present(g_frame.data());
-  g_changed = false;
-  g_shown_blink = blink;
+  if (!force && g_presented_once && now - g_last_present < frame_ms()) return;
+  std::vector<FrameRect> rects = changes::take(text::cell_height());
+  for (const FrameRect& r : rects) compose(g_frame.data(), blink, r);
+  g_host->present(g_frame.data(), rects);
   g_last_present = now;
   g_presented_once = true;
 }
@@ -56,13 +63,14 @@ void present_if_due(bool force) {
 void boot(Host* host) {
   g_host = host;
   g_quit = false;
-  g_changed = true;
   g_display = false;
   g_presented_once = false;
   video::reset();
   detail::reset_text();
   detail::reset_input();
   detail::reset_sound();
+  changes::take(text::cell_height());
+  changes::all();
 }
 
 Host& host() {
@@ -75,8 +83,6 @@ bool quit_requested() { return g_quit; }
 
 InputSink& input() { return g_input; }
 
-void mark_changed() { g_changed = true; }
-
 void wait_input(int ms) {
   if (g_quit) throw QuitRequested{};
   present_if_due(false);
@@ -86,10 +92,18 @@ void wait_input(int ms) {
 
 void present_now() { present_if_due(true); }
 
+uint64_t next_change_ms() {
+  if (!g_display) return NO_CHANGE_DUE;
+  uint64_t now = g_host->ticks_ms();
+  if (changes::any()) return g_presented_once ? g_last_present + frame_ms() : now;
+  if (detail::has_blinking_cells()) return (now / BLINK_PHASE_MS + 1) * BLINK_PHASE_MS;
+  return NO_CHANGE_DUE;
+}
+
 bool display_open() { return g_display; }
 void set_display_open(bool open) {
   g_display = open;
-  g_changed = true;
+  changes::all();
 }
 
 void trace(const std::string& line) {

@@ -26,19 +26,25 @@ bool quit_requested();
 // mouse driver. Tests deliver through it directly.
 InputSink& input();
 
-// For the parts of the machine. mark_changed: what is shown changed (a changed pixel of the
-// visible page, a changed cell, palette or page switch). wait_input: the program waits for
-// input; presents a changed frame (never above the display's rate), lets the host deliver events
-// for up to ms and throws QuitRequested when asked to quit.
-void mark_changed();
+// For the parts of the machine (what changed is told through changes.h). wait_input: the
+// program waits for input; presents what changed (never above the display's rate), lets the
+// host deliver events for up to ms and throws QuitRequested when asked to quit.
 void wait_input(int ms);
 void present_now();  // presents at once when something changed (before a delay or the end)
 // Blinking cells change phase when the host's ticks_ms() passes a multiple of this.
 constexpr int BLINK_PHASE_MS = 250;
 
+// For hosts: the ticks_ms() at which what is shown next changes by itself (a blink phase, a
+// frame held back by the display's rate), or NO_CHANGE_DUE while only input can change it.
+// A hungry poll may sleep until then.
+constexpr uint64_t NO_CHANGE_DUE = UINT64_MAX;
+uint64_t next_change_ms();
+
 // The frame as shown: visible page through the palette, text screen over it. blink_on chooses
-// the phase of blinking cells.
+// the phase of blinking cells. With a rectangle only its pixels are composed.
+struct FrameRect;
 void compose(uint8_t* rgb, bool blink_on);
+void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect);
 // The text screen as UTF-8, one line per row, trailing blanks dropped.
 std::string screen_text();
 

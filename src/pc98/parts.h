@@ -9,7 +9,8 @@ namespace pc98::detail {
 void reset_text();   // text screen and the console streams (textscreen.cpp, console.cpp)
 void reset_input();  // keyboard buffer, Ctrl-Break state, mouse (keyboard.cpp, mouse.cpp)
 void reset_sound();  // speaker (speaker.cpp)
-bool has_blinking_cells();  // whether a shown cell blinks, so frames must follow the blink
+bool has_blinking_cells();  // whether a shown cell or the cursor blinks
+void mark_blinking_cells();  // tells changes.h of every shown cell that blinks, and the cursor
 
 // Input from the host (keyboard.cpp, mouse.cpp), behind the machine's input sink.
 void push_key(uint8_t code, uint8_t ch);

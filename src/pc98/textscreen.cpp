@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "pc98/changes.h"
 #include "pc98/machine.h"
 #include "pc98/parts.h"
 #include "pc98/sjis.h"
@@ -24,16 +25,16 @@ bool g_cursor_on = false;
 bool g_blink_dirty = true;
 bool g_blink_any = false;
 
-void changed() {
+void changed(int col, int row) {
   g_blink_dirty = true;
-  pc98::mark_changed();
+  changes::cell(col, row);
 }
 
 void store(int col, int row, const Cell& c) {
   Cell& dst = g_grid[row][col];
   if (dst == c) return;
   dst = c;
-  changed();
+  changed(col, row);
 }
 
 bool orphan(int col, int row) {
@@ -67,9 +68,10 @@ void scroll_up() {
 
 void move_cursor(int col, int row) {
   if (col == g_cx && row == g_cy) return;
+  if (g_cursor_on) changes::cell(g_cx, g_cy);
   g_cx = col;
   g_cy = row;
-  if (g_cursor_on) changed();
+  if (g_cursor_on) changes::cell(g_cx, g_cy);
 }
 
 void new_line() {
@@ -102,7 +104,8 @@ void set_mode(bool twenty) {
   int want = twenty ? 20 : 25;
   if (want != g_rows) {
     g_rows = want;
-    changed();
+    g_blink_dirty = true;
+    changes::all();
   }
   clear_rect(Rect{0, 0, COLS - 1, MAX_ROWS - 1});
   g_win = Rect{0, 0, COLS - 1, g_rows - 1};
@@ -119,7 +122,7 @@ void reset() {
   g_cx = g_cy = 0;
   g_cursor_on = false;
   g_blink_dirty = true;
-  pc98::mark_changed();
+  changes::all();
 }
 
 uint8_t attribute() { return g_attr; }
@@ -153,7 +156,7 @@ void set_cursor(int col, int row) {
 void show_cursor(bool on) {
   if (on == g_cursor_on) return;
   g_cursor_on = on;
-  changed();
+  changes::cell(g_cx, g_cy);
 }
 
 bool cursor_shown() { return g_cursor_on; }
@@ -171,7 +174,8 @@ void put_char(unsigned code) {
     if (!(lead == nl) || !(trail == nt)) {
       lead = nl;
       trail = nt;
-      changed();
+      changed(g_cx, g_cy);
+      changed(g_cx + 1, g_cy);
     }
   } else {
     store(g_cx, g_cy, Cell{static_cast<uint8_t>(code), g_attr, P_SINGLE});
@@ -214,6 +218,13 @@ namespace pc98 {
 namespace detail {
 
 bool has_blinking_cells() { return text::has_blinking(); }
+
+void mark_blinking_cells() {
+  for (int y = 0; y < text::g_rows; ++y)
+    for (int x = 0; x < text::COLS; ++x)
+      if (text::g_grid[y][x].attr & text::A_BLINK) changes::cell(x, y);
+  if (text::g_cursor_on) changes::cell(text::g_cx, text::g_cy);
+}
 
 }  // namespace detail
 

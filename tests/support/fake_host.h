@@ -25,6 +25,7 @@ class FakeHost : public pc98::Host {
   bool text_on = false;
   std::vector<std::string> traced;
   std::vector<uint8_t> last_frame;
+  std::vector<pc98::FrameRect> last_changed;
   // Called on each hungry poll; it may push input. Without one, a hungry poll with nothing
   // left to give fails the test by throwing.
   std::function<void()> feed;
@@ -32,9 +33,10 @@ class FakeHost : public pc98::Host {
 
   bool open_display() override { return display; }
   void close_display() override {}
-  void present(const uint8_t* rgb) override {
+  void present(const uint8_t* rgb, std::span<const pc98::FrameRect> changed) override {
     ++presents;
     last_frame.assign(rgb, rgb + pc98::SCREEN_W * pc98::SCREEN_H * 3);
+    last_changed.assign(changed.begin(), changed.end());
   }
   void poll(int ms, bool hungry, pc98::InputSink& input) override {
     (void)ms;

@@ -68,7 +68,10 @@ size_t HeadlessHost::commands_left() const { return impl_->script.commands_left(
 
 bool HeadlessHost::open_display() { return true; }
 void HeadlessHost::close_display() {}
-void HeadlessHost::present(const uint8_t* rgb) { (void)rgb; }
+void HeadlessHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
+  (void)rgb;
+  (void)changed;
+}
 void HeadlessHost::text_input(bool on) { (void)on; }
 
 void HeadlessHost::poll(int ms, bool hungry, InputSink& input) {

@@ -39,7 +39,7 @@ class HeadlessHost : public Host {
 
   bool open_display() override;
   void close_display() override;
-  void present(const uint8_t* rgb) override;
+  void present(const uint8_t* rgb, std::span<const FrameRect> changed) override;
   void poll(int ms, bool hungry, InputSink& input) override;
   void text_input(bool on) override;
   uint64_t ticks_ms() override;

@@ -278,7 +278,8 @@ void SdlHost::close_display() {
   }
 }
 
-void SdlHost::present(const uint8_t* rgb) {
+void SdlHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
+  (void)changed;
   Impl& s = *impl_;
   if (!s.texture) return;
   std::memcpy(s.frame.data(), rgb, s.frame.size());

@@ -27,7 +27,7 @@ class SdlHost : public Host {
 
   bool open_display() override;
   void close_display() override;
-  void present(const uint8_t* rgb) override;
+  void present(const uint8_t* rgb, std::span<const FrameRect> changed) override;
   int refresh_hz() const override;
   void poll(int ms, bool hungry, InputSink& input) override;
   void text_input(bool on) override;
