@@ -13,6 +13,7 @@
 #include "pc98/input.h"
 #include "pc98/machine.h"
 #include "pc98/say.h"
+#include "pc98/sdl/sdl_audio.h"
 #include "pc98/sdl/sdl_parts.h"
 
 namespace pc98 {
@@ -68,22 +69,24 @@ struct SdlHost::Impl {
   double rest_x = 0, rest_y = 0;
   double unit = 1;  // window units per graphics pixel
   sdl::Beeper beeper;
-  bool audio = false;
-  uint64_t last_present = 0;
-  bool presented = false;
+  uint64_t last_input = 0;
 
-  // How long a hungry poll may sleep when nothing arrives. The machine presents a changed frame
-  // before it polls unless one went out less than a frame ago, so once two frame times have
-  // passed since the last present nothing is held back, and the screen can only change again
-  // at the next blink phase. Sleeping until then instead of for the few milliseconds asked
-  // saves most of the wake-ups of the program's polling loops; any event ends the sleep.
+  // How long a hungry poll may sleep when nothing arrives: until what is shown changes by
+  // itself (a blink phase, a frame held back) or the audio device is due to close, instead of
+  // the few milliseconds the program's polling loops ask for. Any event ends the sleep, and so
+  // does a signal. While the line input reads, an input method's answer to a key may come
+  // without a window event: for a while after input, keep to the short waits.
   int idle_wait(int ms) const {
+    constexpr uint64_t MAX_SLEEP_MS = 1000;
+    constexpr uint64_t INPUT_METHOD_MS = 500;
     uint64_t now = SDL_GetTicks64();
-    uint64_t frame_ms = 1000 / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
-    if (!presented || now - last_present < 2 * frame_ms) return ms;
-    uint64_t phase = BLINK_PHASE_MS;
-    int until_phase = static_cast<int>((now / phase + 1) * phase - now) + 1;
-    return std::max(ms, until_phase);
+    if (text_on && now - last_input < INPUT_METHOD_MS) return ms;
+    uint64_t due = next_change_ms();
+    uint64_t nap = due == NO_CHANGE_DUE ? MAX_SLEEP_MS : due > now ? due - now + 1 : 0;
+    nap = std::min(nap, MAX_SLEEP_MS);
+    int close = beeper.close_in_ms();
+    if (close >= 0) nap = std::min(nap, static_cast<uint64_t>(close));
+    return std::max(ms, static_cast<int>(nap));
   }
 
   void update_refresh() {
@@ -148,6 +151,7 @@ struct SdlHost::Impl {
       return;
     }
     uint8_t code = 0, ch = 0;
+    last_input = SDL_GetTicks64();
     if (!sdl::map_key(e.keysym, options.keypad_digits, code, ch)) return;
     // While the line input reads, printable characters come as text (input-method text too).
     if (text_on && sdl::gives_text(e.keysym, ch)) return;
@@ -184,6 +188,7 @@ struct SdlHost::Impl {
         key(e.key, input);
         break;
       case SDL_TEXTINPUT:
+        last_input = SDL_GetTicks64();
         if (text_on) input.text(e.text.text);
         break;
       case SDL_MOUSEMOTION:
@@ -223,7 +228,7 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
 
 SdlHost::~SdlHost() {
   close_display();
-  if (impl_->audio) impl_->beeper.close();
+  impl_->beeper.close();
   SDL_Quit();
 }
 
@@ -263,7 +268,6 @@ bool SdlHost::open_display() {
   s.text_on = false;
   s.update_refresh();
   s.draw();
-  if (!s.audio) s.audio = s.beeper.open();
   return true;
 }
 
@@ -271,7 +275,6 @@ void SdlHost::close_display() {
   Impl& s = *impl_;
   s.destroy_window();
   s.have_frame = false;
-  s.presented = false;
   if (s.video) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.video = false;
@@ -286,8 +289,6 @@ void SdlHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
   s.have_frame = true;
   s.upload();
   s.draw();
-  s.last_present = SDL_GetTicks64();
-  s.presented = true;
 }
 
 int SdlHost::refresh_hz() const { return impl_->refresh; }
@@ -298,16 +299,14 @@ void SdlHost::poll(int ms, bool hungry, InputSink& input) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
     return;
   }
-  // While the line input reads, input-method text may come without a window event: keep to
-  // the short waits asked for.
-  if (hungry && ms > 0 && !s.text_on) ms = s.idle_wait(ms);
+  if (hungry && ms > 0) ms = s.idle_wait(ms);
   SDL_Event e;
   // Sleep until something happens, so that the program's polling loops cost next to nothing.
   bool got = ms > 0 ? SDL_WaitEventTimeout(&e, ms) != 0 : SDL_PollEvent(&e) != 0;
   if (got && s.handle(e, input))
     while (SDL_PollEvent(&e) && s.handle(e, input)) {
     }
-  if (s.audio) s.beeper.idle();
+  s.beeper.idle();
 }
 
 void SdlHost::text_input(bool on) {
@@ -327,13 +326,9 @@ void SdlHost::sleep_ms(int ms) {
 
 long SdlHost::calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
 
-void SdlHost::speaker(int hz) {
-  if (impl_->audio) impl_->beeper.tone(hz);
-}
+void SdlHost::speaker(int hz) { impl_->beeper.tone(hz); }
 
-void SdlHost::bell() {
-  if (impl_->audio) impl_->beeper.bell();
-}
+void SdlHost::bell() { impl_->beeper.bell(); }
 
 bool SdlHost::has_mouse() const { return impl_->options.mouse; }
 
