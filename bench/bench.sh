@@ -62,7 +62,7 @@ footprint() {
 make_home() {
   local dir=$work/$1
   mkdir -p "$dir"
-  cp "$build/share/jnenpyo.dat" "$dir/"
+  cp "$build/share/koyomi/jnenpyo.dat" "$dir/"
   if [ "${2:-}" = record ]; then
     printf 'text abc\nkey RETURN\ntext hanako\nkey RETURN\nkey ESC RETURN\n' >"$dir/make.txt"
     (cd "$dir" && "$koyomi" --headless --script make.txt --clock 1700000000 >/dev/null)
