@@ -31,8 +31,9 @@ InputSink& input();
 // host deliver events for up to ms and throws QuitRequested when asked to quit.
 void wait_input(int ms);
 void present_now();  // presents at once when something changed (before a delay or the end)
-// Blinking cells change phase when the host's ticks_ms() passes a multiple of this.
-constexpr int BLINK_PHASE_MS = 250;
+// Blinking cells and the cursor change phase when the host's ticks_ms() passes a multiple of
+// this: shown for half a second, hidden for half a second.
+constexpr int BLINK_PHASE_MS = 500;
 
 // For hosts: the ticks_ms() at which what is shown next changes by itself (a blink phase, a
 // frame held back by the display's rate), or NO_CHANGE_DUE while only input can change it.

@@ -42,7 +42,7 @@ TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
   Result r = run(dir, "--help");
   EXPECT_EQ(r.code, 0);
   for (const char* part : {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR",
-                           "--trace FILE", "--clock SECONDS", "--scale N", "--keypad-digits",
+                           "--trace FILE", "--clock SECONDS", "--scale N", "--pc98-digits", "--gpu",
                            "--no-mouse", "--version", "--dir DIR", "HOME/CLR", "HELP", "RETURN", "ten-key"})
     EXPECT_TRUE(has(r.out, part)) << part;
 }

@@ -26,7 +26,9 @@ std::string usage() {
   return pc98::say(
       "usage: koyomi [options]\n"
       "  --scale N          window size: 640 x 400 times N (default 2)\n"
-      "  --keypad-digits    the main-row digits and minus act as the ten-key pad\n"
+      "  --pc98-digits      the main-row digits and minus are the PC-98's own keys, not the\n"
+      "                     ten-key pad (years are then typed on the ten-key pad only)\n"
+      "  --gpu              draw through SDL's accelerated renderer (loads the GPU libraries)\n"
       "  --no-mouse         run as if no mouse were there\n"
       "  --dir DIR          run in the learner directory DIR (records, settings, chronology):\n"
       "                     made when missing, the shipped chronology installed or updated.\n"
@@ -100,9 +102,12 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
     } else if (opt == "--headless") {
       if (!flag()) return false;
       args.headless = true;
-    } else if (opt == "--keypad-digits") {
+    } else if (opt == "--pc98-digits") {
       if (!flag()) return false;
-      args.sdl_options.keypad_digits = true;
+      args.sdl_options.pc98_digits = true;
+    } else if (opt == "--gpu") {
+      if (!flag()) return false;
+      args.sdl_options.gpu = true;
     } else if (opt == "--no-mouse") {
       if (!flag()) return false;
       args.sdl_options.mouse = false;

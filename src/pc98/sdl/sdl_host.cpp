@@ -15,6 +15,7 @@
 #include "pc98/say.h"
 #include "pc98/sdl/sdl_audio.h"
 #include "pc98/sdl/sdl_parts.h"
+#include "pc98/sdl/sdl_screen.h"
 
 namespace pc98 {
 
@@ -25,49 +26,17 @@ bool env_set(const char* name) {
   return v && *v;
 }
 
-// Whether an OpenGL renderer draws in software (no graphics card, a virtual or remote display).
-// Mesa's software rasterisers cost several times what SDL's own software renderer does.
-bool software_gl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!get_string) return false;
-  const char* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
-  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                  std::strstr(name, "Software Rasterizer"));
-}
-
-SDL_Renderer* create_renderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer && software_gl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
-  }
-  if (!renderer) {
-    // Straight to the window system's framebuffer, not through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  return renderer;
-}
-
 }  // namespace
 
 struct SdlHost::Impl {
   Options options;
   bool video = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<uint8_t> frame;  // the last frame, to redraw and to refill a lost texture
-  bool have_frame = false;
+  sdl::Screen screen;
   int refresh = 60;
   bool text_on = false;
   // Pointer motion in window units not yet passed on as whole graphics pixels.
   double rest_x = 0, rest_y = 0;
-  double unit = 1;  // window units per graphics pixel
   sdl::Beeper beeper;
   uint64_t last_input = 0;
 
@@ -98,43 +67,14 @@ struct SdlHost::Impl {
       refresh = 60;
   }
 
-  // Integer scaling centred in the window, black around it; below 1:1, fit keeping the shape.
-  void draw() {
-    if (!renderer) return;
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    SDL_Rect dst;
-    int s = std::min(ow / SCREEN_W, oh / SCREEN_H);
-    if (s >= 1) {
-      dst = {(ow - SCREEN_W * s) / 2, (oh - SCREEN_H * s) / 2, SCREEN_W * s, SCREEN_H * s};
-    } else if (ow * SCREEN_H <= oh * SCREEN_W) {
-      int h = ow * SCREEN_H / SCREEN_W;
-      dst = {0, (oh - h) / 2, ow, h};
-    } else {
-      int w = oh * SCREEN_W / SCREEN_H;
-      dst = {(ow - w) / 2, 0, w, oh};
-    }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    if (dst.w > 0 && ow > 0 && ww > 0)
-      unit = static_cast<double>(dst.w) / SCREEN_W * ww / ow;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (have_frame) SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer);
-  }
-
-  void upload() {
-    if (texture && have_frame) SDL_UpdateTexture(texture, nullptr, frame.data(), SCREEN_W * 3);
-  }
-
   void toggle_fullscreen() {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    draw();
+    screen.redraw();
   }
 
   void motion(int xrel, int yrel, InputSink& input) {
+    double unit = screen.unit();
     if (unit <= 0) return;
     rest_x += xrel;
     rest_y += yrel;
@@ -152,7 +92,7 @@ struct SdlHost::Impl {
     }
     uint8_t code = 0, ch = 0;
     last_input = SDL_GetTicks64();
-    if (!sdl::map_key(e.keysym, options.keypad_digits, code, ch)) return;
+    if (!sdl::map_key(e.keysym, !options.pc98_digits, code, ch)) return;
     // While the line input reads, printable characters come as text (input-method text too).
     if (text_on && sdl::gives_text(e.keysym, ch)) return;
     input.key(code, ch);
@@ -169,7 +109,7 @@ struct SdlHost::Impl {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            draw();
+            screen.redraw();
             break;
           case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           case SDL_WINDOWEVENT_MOVED:
@@ -181,8 +121,7 @@ struct SdlHost::Impl {
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        upload();
-        draw();
+        screen.redraw();
         break;
       case SDL_KEYDOWN:
         key(e.key, input);
@@ -208,11 +147,8 @@ struct SdlHost::Impl {
   }
 
   void destroy_window() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
+    screen.close();
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
   }
 };
@@ -220,10 +156,12 @@ struct SdlHost::Impl {
 SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   if (impl_->options.scale < 1) impl_->options.scale = 1;
-  impl_->frame.assign(static_cast<size_t>(SCREEN_W) * SCREEN_H * 3, 0);
   // Our own SIGINT/SIGTERM handlers end the run; SDL is not to replace them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface goes straight to the window system, not through OpenGL: no GPU
+  // libraries and their threads are loaded for it.
+  if (!impl_->options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 SdlHost::~SdlHost() {
@@ -252,12 +190,12 @@ bool SdlHost::open_display() {
   s.window = SDL_CreateWindow("コヨミマスター", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               SCREEN_W * scale, SCREEN_H * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (s.window) s.renderer = create_renderer(s.window);
-  if (s.renderer)
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                  SCREEN_W, SCREEN_H);
-  if (!s.texture) {
+  if (!s.window) {
     std::fprintf(stderr, "koyomi: %s\n", say("cannot open the window: %s", SDL_GetError()).c_str());
+    close_display();
+    return false;
+  }
+  if (!s.screen.open(s.window, s.options.gpu)) {
     close_display();
     return false;
   }
@@ -267,14 +205,13 @@ bool SdlHost::open_display() {
   SDL_ShowCursor(SDL_DISABLE);
   s.text_on = false;
   s.update_refresh();
-  s.draw();
+  s.screen.redraw();
   return true;
 }
 
 void SdlHost::close_display() {
   Impl& s = *impl_;
   s.destroy_window();
-  s.have_frame = false;
   if (s.video) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.video = false;
@@ -282,13 +219,7 @@ void SdlHost::close_display() {
 }
 
 void SdlHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
-  (void)changed;
-  Impl& s = *impl_;
-  if (!s.texture) return;
-  std::memcpy(s.frame.data(), rgb, s.frame.size());
-  s.have_frame = true;
-  s.upload();
-  s.draw();
+  impl_->screen.update(rgb, changed);
 }
 
 int SdlHost::refresh_hz() const { return impl_->refresh; }

@@ -13,8 +13,11 @@ class SdlHost : public Host {
  public:
   struct Options {
     int scale = 2;               // window size: 640 x 400 times this
-    bool keypad_digits = false;  // main-row digits and minus act as the ten-key pad
+    // The main-row digits and minus give their own PC-98 codes. Without this they give the
+    // ten-key pad's, since years are typed on the pad and most laptops have none.
+    bool pc98_digits = false;
     bool mouse = true;
+    bool gpu = false;  // SDL's accelerated renderer instead of the window surface
   };
 
   explicit SdlHost(Options options);

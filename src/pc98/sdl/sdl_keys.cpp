@@ -127,7 +127,8 @@ namespace pc98 {
 std::string SdlHost::key_map_help() {
   return say(
       "Keys (host key: PC-98 key):\n"
-      "  letters, digits 1-9 0, - , . /     the same keys (letters as labelled)\n"
+      "  letters (as labelled), comma . /   the same keys\n"
+      "  main-row digits 1-9 0 and -        the ten-key pad's digits and minus\n"
       "  = [ ] ; ' \\ (US positions)         ^ @ [ ; : ] of the JIS keyboard\n"
       "  keypad 0-9 - / * + = , .           the ten-key pad (years are typed on it)\n"
       "  Return, keypad Enter               RETURN\n"
@@ -141,8 +142,8 @@ std::string SdlHost::key_map_help() {
       "  Pause, Print Screen                STOP, COPY\n"
       "  変換, 無変換                       XFER, NFER\n"
       "  F11                                full screen on and off (not passed on)\n"
-      "With --keypad-digits the main-row digits and minus act as the ten-key pad\n"
-      "(for keyboards without one); the main-row digit codes are then not available.\n"
+      "With --pc98-digits the main-row digits and minus are the PC-98's own keys; years\n"
+      "are then typed on the ten-key pad only.\n"
       "Mouse: motion and the left and right buttons; the pointer is hidden over the window.\n");
 }
 
