@@ -19,7 +19,7 @@ if [ "${1:-}" != --inner ]; then
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOYOMI_TESTS=OFF >/dev/null
   fi
   cmake --build "$build" -j"$(nproc)" --target koyomi chronology koyomi_bench_launch \
-    koyomi_bare_window >/dev/null
+    koyomi_bare_window koyomi_tone_latency >/dev/null
   type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
   echo "build: $build ($type), $seconds s per screen"
   exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" --inner "$build" "$seconds"
@@ -147,3 +147,13 @@ echo "$ms" "$kb" | awk '{
   printf "\nheadless start to first wait: %.1f ms median of 9 (%.1f-%.1f), %.1f MB resident (median)\n",
     $5, $1, $9, $14 / 1024
 }'
+
+# A tone that opens the closed audio device: from the request to its first sample in the stream.
+# With a sound server running (PulseAudio or PipeWire's), its driver is measured too.
+tone() {
+  set -- $("$build/koyomi_tone_latency" 2>/dev/null) || return 0
+  printf 'tone start, device closed before:  %s driver %s ms median of 9, %s ms at worst\n' "$1" "$2" "$3"
+}
+echo
+tone
+if command -v pactl >/dev/null && pactl info >/dev/null 2>&1; then SDL_AUDIODRIVER=pulseaudio tone; fi

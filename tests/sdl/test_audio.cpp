@@ -1,0 +1,127 @@
+// The speaker on SDL audio: the device is open only while there is sound, and a tone that opens
+// it sounds for as long as it was on.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pc98/sdl/sdl_audio.h"
+#include "temp_dir.h"
+
+namespace {
+
+using pc98::sdl::Beeper;
+
+constexpr int CLOSE_AFTER_MS = 100;
+
+size_t threads() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+double now_ms() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+TEST(Beeper, OpensForTheFirstSoundAndClosesAfterSilence) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const size_t before = threads();
+  Beeper beeper(CLOSE_AFTER_MS);
+  beeper.tone(0);  // silence opens nothing
+  beeper.idle();
+  EXPECT_FALSE(beeper.device_open());
+  EXPECT_EQ(beeper.close_in_ms(), -1);
+
+  beeper.tone(1000);
+  EXPECT_TRUE(beeper.device_open());
+  SDL_Delay(30);
+  beeper.tone(0);
+  beeper.idle();
+  EXPECT_TRUE(beeper.device_open()) << "closed before the silence lasted";
+  EXPECT_GT(beeper.close_in_ms(), 0);
+  EXPECT_LE(beeper.close_in_ms(), CLOSE_AFTER_MS + 1);
+
+  SDL_Delay(CLOSE_AFTER_MS + 20);
+  beeper.idle();
+  EXPECT_FALSE(beeper.device_open());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(threads(), before) << "the audio thread is still there";
+
+  // The bell opens it too; a tone left on keeps it open however long.
+  beeper.bell();
+  EXPECT_TRUE(beeper.device_open());
+  beeper.tone(440);
+  SDL_Delay(CLOSE_AFTER_MS + 20);
+  beeper.idle();
+  EXPECT_TRUE(beeper.device_open());
+  beeper.tone(0);
+  SDL_Delay(CLOSE_AFTER_MS + 20);
+  beeper.idle();
+  EXPECT_FALSE(beeper.device_open());
+}
+
+// Runs of one sign in the samples of a square wave: their lengths tell its frequency.
+std::vector<int> half_periods(const std::vector<int16_t>& samples) {
+  std::vector<int> runs;
+  int run = 0, sign = 0;
+  for (int16_t s : samples) {
+    int now = s > 0 ? 1 : s < 0 ? -1 : 0;
+    if (now != sign && run > 0) {
+      runs.push_back(sign == 0 ? 0 : run);
+      run = 0;
+    }
+    sign = now;
+    ++run;
+  }
+  if (run > 0 && sign != 0) runs.push_back(run);
+  return runs;
+}
+
+TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
+  // The disk driver writes what the device plays to a file; a delay a little over the buffer's
+  // length keeps it from asking for samples faster than they are played.
+  test_support::TempDir dir;
+  const std::string file = dir.path() + "/out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "11", 1);
+  double on = 0, high = 0, off = 0;
+  {
+    Beeper beeper;
+    on = now_ms();
+    beeper.tone(1000);  // half periods of 24 samples at 48 kHz
+    SDL_Delay(80);
+    high = now_ms();
+    beeper.tone(2000);  // 12 samples
+    SDL_Delay(40);
+    off = now_ms();
+    beeper.tone(0);
+    SDL_Delay(60);
+  }
+  unsetenv("SDL_DISKAUDIODELAY");
+  unsetenv("SDL_DISKAUDIOFILE");
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t s;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  ASSERT_FALSE(samples.empty());
+  int low_samples = 0, high_samples = 0;
+  for (int run : half_periods(samples)) {
+    if (run >= 18) low_samples += run;
+    else if (run >= 6) high_samples += run;
+  }
+  const double per_ms = 48.0;
+  const double fade_ms = 1.0;  // a tone switched off fades out over a millisecond
+  EXPECT_NEAR(low_samples / per_ms, high - on, 1.0);
+  EXPECT_NEAR(high_samples / per_ms, off - high + fade_ms, 1.0);
+}
+
+}  // namespace
