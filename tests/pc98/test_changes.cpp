@@ -6,12 +6,11 @@
 
 #include "pc98/bgi.h"
 #include "pc98/console.h"
-#include "pc98/fake_host.h"
-#include "pc98/font.h"
 #include "pc98/host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
 #include "pc98/textscreen.h"
+#include "support/machine.h"
 
 namespace {
 
@@ -22,16 +21,10 @@ constexpr FrameRect WHOLE{0, 0, pc98::SCREEN_W, pc98::SCREEN_H};
 // A text cell of the 20-row screen, 1-based as gotoxy counts.
 FrameRect cell(int col, int row, int cols = 1) { return {(col - 1) * 8, (row - 1) * 20, cols * 8, 20}; }
 
-class Changes : public ::testing::Test {
+class Changes : public test_support::Machine {
  protected:
   void SetUp() override {
-    pc98::boot(&host);
-    std::string error;
-    ASSERT_TRUE(pc98::font::load_glyphs(error)) << error;
-    int driver = pc98::DETECT, mode = 0;
-    pc98::initgraph(&driver, &mode, "");
-    ASSERT_EQ(pc98::graphresult(), pc98::grOk);
-    pc98::textmode(1);
+    test_support::Machine::SetUp();
     pc98::setfillstyle(pc98::SOLID_FILL, 1);
     pc98::bar(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1);
     pc98::con() << "\x1b[33m" << "menu";
@@ -48,7 +41,6 @@ class Changes : public ::testing::Test {
     EXPECT_TRUE(whole == host.last_frame) << "the presented frame differs from a full compose";
     return host.last_changed;
   }
-  testing_host::FakeHost host;
 };
 
 TEST_F(Changes, TheFirstFramePageSwitchesAndPaletteChangesPresentEverything) {
