@@ -103,7 +103,7 @@ screen() {
   local dir
   dir=$(make_home "$name" "$kind")
   # shellcheck disable=SC2086
-  start_window "$dir" "$koyomi" ${KOYOMI_BENCH_ARGS:-}
+  start_window "$dir" "$koyomi" --dir "$dir" ${KOYOMI_BENCH_ARGS:-}
   sleep 1
   for k in "$@"; do
     xdotool key "$k"

@@ -9,6 +9,7 @@
 
 #include "pc98/host.h"
 #include "pc98/sdl/sdl_screen.h"
+#include "support/params.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fit{"HiDpiWindowOfScaleTwo", 2560, 1600, {0, 0, 2560, 1600}},
                       Fit{"NarrowerThanTheFrame", 500, 400, {0, 44, 500, 312}},
                       Fit{"LowerThanTheFrame", 640, 300, {80, 0, 480, 300}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 // A frame of distinct pixels, 4 bytes each.
 std::vector<uint32_t> numbered_frame() {
