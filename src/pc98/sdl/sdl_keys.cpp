@@ -127,7 +127,7 @@ namespace pc98 {
 std::string SdlHost::key_map_help() {
   return say(
       "Keys (host key: PC-98 key):\n"
-      "  letters (as labelled), comma . /   the same keys\n"
+      "  letters (as labelled) and , . /    the same keys\n"
       "  main-row digits 1-9 0 and -        the ten-key pad's digits and minus\n"
       "  = [ ] ; ' \\ (US positions)         ^ @ [ ; : ] of the JIS keyboard\n"
       "  keypad 0-9 - / * + = , .           the ten-key pad (years are typed on it)\n"

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 #include <ctime>
 
 #include "pc98/key_script.h"
@@ -57,32 +57,10 @@ WebHost::~WebHost() = default;
 bool WebHost::open_display() { return true; }
 void WebHost::close_display() {}
 
-// Only the rectangle that holds every changed pixel goes to the canvas: a blinking cursor costs
-// a cell, not the frame.
-void WebHost::draw(const uint8_t* rgb) {
-  constexpr size_t kRow = static_cast<size_t>(SCREEN_W) * 3;
-  int top = 0, bottom = SCREEN_H - 1, left = 0, right = SCREEN_W - 1;
-  if (frame_.empty()) {
-    frame_.resize(kRow * SCREEN_H);
-  } else {
-    auto row = [&](int y) { return std::memcmp(rgb + y * kRow, frame_.data() + y * kRow, kRow) != 0; };
-    while (top < SCREEN_H && !row(top)) ++top;
-    if (top == SCREEN_H) return;
-    while (!row(bottom)) --bottom;
-    auto column = [&](int x) {
-      for (int y = top; y <= bottom; ++y)
-        if (std::memcmp(rgb + y * kRow + x * 3, frame_.data() + y * kRow + x * 3, 3) != 0) return true;
-      return false;
-    };
-    while (!column(left)) ++left;
-    while (!column(right)) --right;
-  }
-  std::memcpy(frame_.data(), rgb, frame_.size());
-  js_present(frame_.data(), left, top, right - left + 1, bottom - top + 1);
-}
-
-void WebHost::present(const uint8_t* rgb) {
-  draw(rgb);
+// Only the rectangles that changed go to the canvas: a blinking cursor costs a cell, not the
+// frame.
+void WebHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
+  for (const FrameRect& r : changed) js_present(rgb, r.x, r.y, r.w, r.h);
   last_present_ = ticks_ms();
   presented_ = true;
 }
@@ -90,7 +68,7 @@ void WebHost::present(const uint8_t* rgb) {
 void WebHost::show_now() {
   std::vector<uint8_t> rgb(static_cast<size_t>(SCREEN_W) * SCREEN_H * 3);
   compose(rgb.data(), true);
-  draw(rgb.data());
+  js_present(rgb.data(), 0, 0, SCREEN_W, SCREEN_H);
 }
 
 // As the SDL host: once nothing is held back, a hungry wait may last until the next blink phase;

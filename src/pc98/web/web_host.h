@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "pc98/host.h"
 #include "pc98/key_script.h"
@@ -38,7 +37,7 @@ class WebHost : public Host {
 
   bool open_display() override;
   void close_display() override;
-  void present(const uint8_t* rgb) override;
+  void present(const uint8_t* rgb, std::span<const FrameRect> changed) override;
   void poll(int ms, bool hungry, InputSink& input) override;
   void text_input(bool on) override;
   uint64_t ticks_ms() override;
@@ -56,9 +55,7 @@ class WebHost : public Host {
   bool text_on_ = false;
   uint64_t last_present_ = 0;
   bool presented_ = false;
-  std::vector<uint8_t> frame_;  // what the canvas shows
 
-  void draw(const uint8_t* rgb);
   int idle_wait(int ms);
   // Hands the page's queued events to the machine; stops after a button change, which the
   // program must see before the next one.
