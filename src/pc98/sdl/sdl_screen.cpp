@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pc98/say.h"
+
 namespace pc98::sdl {
 
 namespace {
@@ -71,12 +73,12 @@ bool Screen::open(SDL_Window* window, bool gpu) {
   window_ = window;
   if (gpu) {
     if (open_renderer()) return true;
-    std::fprintf(stderr, "koyomi: no accelerated renderer (%s); drawing in the window surface\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "koyomi: %s\n",
+                 say("no accelerated renderer (%s); drawing in the window surface", SDL_GetError()).c_str());
   }
   // A video driver without a window surface of its own still has the renderer.
   if (open_surface() || (!gpu && open_renderer())) return true;
-  std::fprintf(stderr, "koyomi: cannot draw in the window: %s\n", SDL_GetError());
+  std::fprintf(stderr, "koyomi: %s\n", say("cannot draw in the window: %s", SDL_GetError()).c_str());
   close();
   return false;
 }
