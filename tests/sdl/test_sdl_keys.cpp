@@ -7,19 +7,20 @@
 #include <cstdint>
 #include <ostream>
 
+#include "pc98/sdl/sdl_host.h"
 #include "pc98/sdl/sdl_parts.h"
 #include "support/params.h"
 
 namespace {
 
-constexpr bool kPadDigits = true;  // --keypad-digits
+constexpr bool kPc98Digits = true;  // --pc98-digits
 
 struct KeyCase {
   const char* name;
   SDL_Scancode scancode;
   SDL_Keycode sym;
   uint16_t mod;
-  bool keypad_digits;
+  bool pc98_digits;
   uint8_t code, ch;  // what the PC-98 keyboard gives
   bool text;         // whether the press also arrives as text input
 };
@@ -45,17 +46,18 @@ const KeyCase kMapped[] = {
     {"CtrlLetter", SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL, false, 0x13, 0x12, false},
     {"AzertyAOnTheQPlace", SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, false, 0x1D, 'a', true},
     {"NonLatinLayoutByPlace", SDL_SCANCODE_M, 0x43C, KMOD_NONE, false, 0x2F, 'm', true},
-    // The main-row digits and minus, and the same keys under --keypad-digits.
-    {"Digit1", SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 0x01, '1', true},
-    {"Digit9", SDL_SCANCODE_9, SDLK_9, KMOD_NONE, false, 0x09, '9', true},
-    {"Digit0", SDL_SCANCODE_0, SDLK_0, KMOD_NONE, false, 0x0A, '0', true},
-    {"Minus", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, false, 0x0B, '-', true},
-    {"PadDigits1", SDL_SCANCODE_1, SDLK_1, KMOD_NONE, kPadDigits, 0x4A, '1', true},
-    {"PadDigits5", SDL_SCANCODE_5, SDLK_5, KMOD_NONE, kPadDigits, 0x47, '5', true},
-    {"PadDigits9", SDL_SCANCODE_9, SDLK_9, KMOD_NONE, kPadDigits, 0x44, '9', true},
-    {"PadDigits0", SDL_SCANCODE_0, SDLK_0, KMOD_NONE, kPadDigits, 0x4E, '0', true},
-    {"PadDigitsMinus", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, kPadDigits, 0x40, '-', true},
-    {"PadDigitsLeaveLetters", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, kPadDigits, 0x1D, 'a', true},
+    // The main-row digits and minus are the ten-key pad's, for years on keyboards without a pad;
+    // under --pc98-digits they are the main-row keys of the PC-98.
+    {"Digit1IsKeypad1", SDL_SCANCODE_1, SDLK_1, KMOD_NONE, false, 0x4A, '1', true},
+    {"Digit5IsKeypad5", SDL_SCANCODE_5, SDLK_5, KMOD_NONE, false, 0x47, '5', true},
+    {"Digit9IsKeypad9", SDL_SCANCODE_9, SDLK_9, KMOD_NONE, false, 0x44, '9', true},
+    {"Digit0IsKeypad0", SDL_SCANCODE_0, SDLK_0, KMOD_NONE, false, 0x4E, '0', true},
+    {"MinusIsKeypadMinus", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, false, 0x40, '-', true},
+    {"Pc98Digit1", SDL_SCANCODE_1, SDLK_1, KMOD_NONE, kPc98Digits, 0x01, '1', true},
+    {"Pc98Digit9", SDL_SCANCODE_9, SDLK_9, KMOD_NONE, kPc98Digits, 0x09, '9', true},
+    {"Pc98Digit0", SDL_SCANCODE_0, SDLK_0, KMOD_NONE, kPc98Digits, 0x0A, '0', true},
+    {"Pc98Minus", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, kPc98Digits, 0x0B, '-', true},
+    {"Pc98DigitsLeaveLetters", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, kPc98Digits, 0x1D, 'a', true},
     // The ten-key pad: digits and the point type text only with Num Lock, the operators always.
     {"Keypad0", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NONE, false, 0x4E, '0', false},
     {"Keypad7", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, false, 0x42, '7', false},
@@ -104,7 +106,7 @@ const KeyCase kMapped[] = {
     {"Slash", SDL_SCANCODE_SLASH, SDLK_SLASH, KMOD_NONE, false, 0x32, '/', true},
     {"RoIsUnderscore", SDL_SCANCODE_INTERNATIONAL1, 0, KMOD_NONE, false, 0x33, '_', true},
     // A command key with the window system's own modifier is no text.
-    {"GuiDigit", SDL_SCANCODE_2, SDLK_2, KMOD_LGUI, false, 0x02, '2', false},
+    {"GuiDigit", SDL_SCANCODE_2, SDLK_2, KMOD_LGUI, kPc98Digits, 0x02, '2', false},
 };
 
 class MappedKeys : public ::testing::TestWithParam<KeyCase> {};
@@ -112,7 +114,7 @@ class MappedKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(MappedKeys, GiveTheirPc98CodeAndCharacter) {
   const KeyCase& c = GetParam();
   uint8_t code = 0xEE, ch = 0xEE;
-  ASSERT_TRUE(pc98::sdl::map_key(keysym(c), c.keypad_digits, code, ch));
+  ASSERT_TRUE(pc98::sdl::map_key(keysym(c), c.pc98_digits, code, ch));
   EXPECT_EQ(code, c.code);
   EXPECT_EQ(ch, c.ch);
   EXPECT_EQ(pc98::sdl::gives_text(keysym(c), ch), c.text);
@@ -131,8 +133,18 @@ TEST(UnmappedKeys, GiveNothing) {
     k.sym = SDL_GetKeyFromScancode(sc);
     uint8_t code = 0xEE, ch = 0xEE;
     EXPECT_FALSE(pc98::sdl::map_key(k, false, code, ch)) << SDL_GetScancodeName(sc);
-    EXPECT_FALSE(pc98::sdl::map_key(k, kPadDigits, code, ch)) << SDL_GetScancodeName(sc);
+    EXPECT_FALSE(pc98::sdl::map_key(k, kPc98Digits, code, ch)) << SDL_GetScancodeName(sc);
   }
+}
+
+// A window opened with no option takes years from the main-row digits.
+TEST(DefaultOptions, MainRowDigitsGiveTheTenKeyPad) {
+  SDL_Keysym k{};
+  k.scancode = SDL_SCANCODE_7;
+  k.sym = SDLK_7;
+  uint8_t code = 0, ch = 0;
+  ASSERT_TRUE(pc98::sdl::map_key(k, pc98::SdlHost::Options{}.pc98_digits, code, ch));
+  EXPECT_EQ(code, 0x42);
 }
 
 }  // namespace

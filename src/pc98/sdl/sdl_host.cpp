@@ -92,7 +92,7 @@ struct SdlHost::Impl {
     }
     uint8_t code = 0, ch = 0;
     last_input = SDL_GetTicks64();
-    if (!sdl::map_key(e.keysym, !options.pc98_digits, code, ch)) return;
+    if (!sdl::map_key(e.keysym, options.pc98_digits, code, ch)) return;
     // While the line input reads, printable characters come as text (input-method text too).
     if (text_on && sdl::gives_text(e.keysym, ch)) return;
     input.key(code, ch);

@@ -9,7 +9,7 @@ namespace pc98::sdl {
 namespace {
 
 // Keys by their position (scancode), so that they work whatever the host layout.
-int by_position(SDL_Scancode sc, bool keypad_digits) {
+int by_position(SDL_Scancode sc, bool pc98_digits) {
   switch (sc) {
     case SDL_SCANCODE_ESCAPE: return K_ESC;
     case SDL_SCANCODE_BACKSPACE: return K_BS;
@@ -56,12 +56,12 @@ int by_position(SDL_Scancode sc, bool keypad_digits) {
     case SDL_SCANCODE_5: case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_8:
     case SDL_SCANCODE_9: case SDL_SCANCODE_0: {
       int digit = sc == SDL_SCANCODE_0 ? 0 : sc - SDL_SCANCODE_1 + 1;
-      if (!keypad_digits) return digit == 0 ? K_0 : K_1 + digit - 1;
+      if (pc98_digits) return digit == 0 ? K_0 : K_1 + digit - 1;
       static const uint8_t kPad[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4,
                                        K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
       return kPad[digit];
     }
-    case SDL_SCANCODE_MINUS: return keypad_digits ? K_KP_MINUS : K_MINUS;
+    case SDL_SCANCODE_MINUS: return pc98_digits ? K_MINUS : K_KP_MINUS;
 
     // The rest of the main keyboard where a JIS keyboard has its keys.
     case SDL_SCANCODE_EQUALS: return K_CARET;
@@ -90,7 +90,7 @@ bool keypad_key(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= 
 
 }  // namespace
 
-bool map_key(const SDL_Keysym& key, bool keypad_digits, uint8_t& code, uint8_t& ch) {
+bool map_key(const SDL_Keysym& key, bool pc98_digits, uint8_t& code, uint8_t& ch) {
   // Letters follow the host layout, so that a command letter is the key labelled with it.
   int letter = -1;
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) letter = key.sym - SDLK_a;
@@ -104,7 +104,7 @@ bool map_key(const SDL_Keysym& key, bool keypad_digits, uint8_t& code, uint8_t& 
     if (key.mod & KMOD_CTRL) ch = static_cast<uint8_t>(ch & 0x1F);
     return true;
   }
-  int mapped = by_position(key.scancode, keypad_digits);
+  int mapped = by_position(key.scancode, pc98_digits);
   if (mapped < 0) return false;
   code = static_cast<uint8_t>(mapped);
   ch = key_char(code);
