@@ -273,7 +273,7 @@ class TsvReader {
     all_lines_ &= line != 0;
     std::string name = trim(cells[1]);
     if (name.empty()) fault(row.no, pc98::say("the %s row has no name", marker));
-    Name n{sjis(name, row.no, pc98::say("name")), line, row.no};
+    Name n{sjis(name, row.no, era ? pc98::say("era name") : pc98::say("level name")), line, row.no};
     std::string note = trim(cells[3]);
     int& note_row = era ? era_note_row_ : level_note_row_;
     if (note_row)
