@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/language.h"
@@ -64,7 +65,9 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
     EXPECT_EQ(icon.width, static_cast<unsigned>(size));
     EXPECT_EQ(icon.height, static_cast<unsigned>(size));
   }
-  for (const char* page : {"share/man/man6/koyomi.6", "share/man/man1/koyomi-dat.1", "share/doc/koyomi/copyright"})
+  for (const char* page : {"share/man/man6/koyomi.6", "share/man/man1/koyomi-dat.1", "share/man/ja/man6/koyomi.6",
+                           "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
+                           "share/doc/koyomi/copyright"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
 
   std::string desktop = read_file(prefix / "share/applications" / (kAppId + ".desktop"));
@@ -82,28 +85,43 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   EXPECT_EQ(shown, screens);
 }
 
-// What the man pages must name: every option of the program's --help and every command of
-// koyomi-dat, so that a new or renamed option cannot leave them behind.
+// What the man pages must name, the English ones and their Japanese translations: every option
+// of the program's --help in the same language and every command of koyomi-dat, so that a new or
+// renamed option cannot leave them behind.
 TEST_F(Installed, ManPagesNameEveryOptionAndCommand) {
-  TempDir out;
-  ASSERT_EQ(shell("'" + (prefix / "bin/koyomi").string() + "' --help >'" + (out / "help") + "'"), 0);
-  std::string help = read_file(out / "help");
-  std::string page = read_file(prefix / "share/man/man6/koyomi.6");
-  const std::regex option("\n  (--[a-z0-9-]+)");
-  int options = 0;
-  for (std::sregex_iterator m(help.begin(), help.end(), option), end; m != end; ++m, ++options) {
-    // In roff every hyphen is \-, and the name ends where no letter, digit or \- follows.
-    std::string roff = std::regex_replace((*m)[1].str(), std::regex("-"), "\\\\-");
-    EXPECT_TRUE(std::regex_search(page, std::regex(roff + "(?![a-z0-9\\\\])"))) << (*m)[1];
-  }
-  EXPECT_GE(options, 10);
-  for (const char* section : {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS",
-                              "KOYOMI_HOME", "XDG_DATA_HOME", "jnp.sys", "backup/"})
-    EXPECT_TRUE(has(page, section)) << section;
+  struct Language {
+    std::string env, man;  // the environment of --help, the man folder under share/man
+    std::vector<std::string> sections, dat_sections;
+  };
+  const Language languages[] = {
+      {test_support::english_env(), "",
+       {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS"}, {".SH EXIT STATUS"}},
+      {test_support::japanese_env(), "ja/",
+       {".SH オプション", ".SH キー", ".SH ファイル", ".SH 環境変数", ".SH 終了ステータス"}, {".SH 終了ステータス"}},
+  };
+  for (const Language& l : languages) {
+    SCOPED_TRACE(l.man.empty() ? "English" : l.man);
+    TempDir out;
+    ASSERT_EQ(shell("env " + l.env + " '" + (prefix / "bin/koyomi").string() + "' --help >'" + (out / "help") + "'"), 0);
+    std::string help = read_file(out / "help");
+    std::string page = read_file(prefix / "share/man" / (l.man + "man6/koyomi.6"));
+    const std::regex option("\n  (--[a-z0-9-]+)");
+    int options = 0;
+    for (std::sregex_iterator m(help.begin(), help.end(), option), end; m != end; ++m, ++options) {
+      // In roff every hyphen is \-, and the name ends where no letter, digit or \- follows.
+      std::string roff = std::regex_replace((*m)[1].str(), std::regex("-"), "\\\\-");
+      EXPECT_TRUE(std::regex_search(page, std::regex(roff + "(?![a-z0-9\\\\])"))) << (*m)[1];
+    }
+    EXPECT_GE(options, 10);
+    std::vector<std::string> names = l.sections;
+    for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "jnp.sys", "backup/"}) names.push_back(name);
+    for (const std::string& name : names) EXPECT_TRUE(has(page, name)) << name;
 
-  std::string dat = read_file(prefix / "share/man/man1/koyomi-dat.1");
-  for (const char* command : {".BI check ", ".BI build ", ".BI dump ", ".SH EXIT STATUS"})
-    EXPECT_TRUE(has(dat, command)) << command;
+    std::string dat = read_file(prefix / "share/man" / (l.man + "man1/koyomi-dat.1"));
+    std::vector<std::string> parts = l.dat_sections;
+    for (const char* command : {".BI check ", ".BI build ", ".BI dump "}) parts.push_back(command);
+    for (const std::string& part : parts) EXPECT_TRUE(has(dat, part)) << part;
+  }
 }
 
 TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
