@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,14 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
     SDL_Delay(40);
     off = now_ms();
     beeper.tone(0);
-    SDL_Delay(60);
+    // The driver plays a buffer each 11 ms however busy the machine is: wait until the file
+    // holds the whole tone and some silence after it (its writes are buffered too).
+    const auto wanted = static_cast<std::uintmax_t>((off - on + 50) * 48 * 2) + BUFSIZ;
+    for (int waited = 0; waited < 5000; waited += 5) {
+      std::error_code ec;
+      if (std::filesystem::file_size(file, ec) >= wanted) break;
+      SDL_Delay(5);
+    }
   }
   unsetenv("SDL_DISKAUDIODELAY");
   unsetenv("SDL_DISKAUDIOFILE");
