@@ -61,8 +61,6 @@ void WebHost::close_display() {}
 // frame.
 void WebHost::present(const uint8_t* rgb, std::span<const FrameRect> changed) {
   for (const FrameRect& r : changed) js_present(rgb, r.x, r.y, r.w, r.h);
-  last_present_ = ticks_ms();
-  presented_ = true;
 }
 
 void WebHost::show_now() {
@@ -71,15 +69,14 @@ void WebHost::show_now() {
   js_present(rgb.data(), 0, 0, SCREEN_W, SCREEN_H);
 }
 
-// As the SDL host: once nothing is held back, a hungry wait may last until the next blink phase;
-// any event ends it at once.
+// As the SDL host: a hungry wait may last until what is shown changes by itself (a blink phase,
+// a frame held back), at most a second; any event ends it at once.
 int WebHost::idle_wait(int ms) {
+  constexpr uint64_t kMaxSleepMs = 1000;
   uint64_t now = ticks_ms();
-  uint64_t frame = 1000 / static_cast<uint64_t>(refresh_hz());
-  if (!presented_ || now - last_present_ < 2 * frame) return ms;
-  uint64_t phase = BLINK_PHASE_MS;
-  int until_phase = static_cast<int>((now / phase + 1) * phase - now) + 1;
-  return std::max(ms, until_phase);
+  uint64_t due = next_change_ms();
+  uint64_t nap = due == NO_CHANGE_DUE ? kMaxSleepMs : due > now ? due - now + 1 : 0;
+  return std::max(ms, static_cast<int>(std::min(nap, kMaxSleepMs)));
 }
 
 void WebHost::deliver_events(InputSink& input) {

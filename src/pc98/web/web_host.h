@@ -53,8 +53,6 @@ class WebHost : public Host {
   uint64_t now_ = 0;        // virtual milliseconds, with a script
   long clock_start_ = 0;
   bool text_on_ = false;
-  uint64_t last_present_ = 0;
-  bool presented_ = false;
 
   int idle_wait(int ms);
   // Hands the page's queued events to the machine; stops after a button change, which the
