@@ -19,7 +19,7 @@ constexpr size_t kIdDigitsMax = 9;
 // file says which), so that the copies learners hold are known when the next one ships.
 constexpr Fingerprint kShipped[] = {
     {28895, 0x0fb06d76dbcaef9fULL},  // the first edition: 257 items, no ids
-    {31227, 0x6f7520df7e5a379cULL},  // the second edition: 257 items with ids, 21 of them new
+    {31296, 0xef85296278cf2e73ULL},  // the second edition: 257 items with ids, 20 of them new
 };
 
 std::vector<std::string_view> lines_of(std::string_view bytes) {
