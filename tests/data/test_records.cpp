@@ -144,7 +144,10 @@ void header(const std::string& name, const std::string& player, const std::strin
 }
 
 TEST_F(Records, OnlyTheFirstFiveOfSevenAreListedAndTheFirstIsTakenOnReturn) {
-  for (int i = 7; i >= 1; --i) header(std::to_string(i).insert(0, "rec") + "x.rec", std::to_string(i).insert(0, "p"));
+  for (int i = 7; i >= 1; --i) {
+    std::string n = std::to_string(i);
+    header("rec" + n + "x.rec", "p" + n);
+  }
   write_file("rec9.txt", "not a record");
   typist.key(pc98::K_RETURN, '\r');
   ASSERT_EQ(r->rf_getrfile(), 0);

@@ -525,8 +525,12 @@ class ItemChecker {
       return;
     std::string have, need;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
-      have += (i ? ", " : "") + std::to_string(r_.counts.per_level[i]);
-      need += (i ? ", " : "") + std::to_string(LEVEL_ITEMS[i]);
+      if (i) {
+        have += ", ";
+        need += ", ";
+      }
+      have += std::to_string(r_.counts.per_level[i]);
+      need += std::to_string(LEVEL_ITEMS[i]);
     }
     faults_.push_back({r_.data.level_count_line,
                        pc98::say("the levels have %s items; the menu's importance ranges 最重要 83, "

@@ -1,14 +1,12 @@
 // koyomi-dat: builds, checks and dumps chronology data files.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "chronology.h"
 #include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
+#include "pc98/fs.h"
 #include "pc98/say.h"
 
 namespace {
@@ -56,30 +54,6 @@ on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP
 )");
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
-// Writes through a temporary file, so that a failed write leaves the old file.
-bool write_file(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
-}
-
 // A fault, or a note, as FILE:LINE: message. with_ref: the message with the line (or row) it
 // points to.
 void report(const std::string& where, const dat::Fault& f, bool note, const char* with_ref) {
@@ -112,7 +86,7 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
 
 int check(const std::string& file) {
   std::string bytes;
-  if (!read_file(file, bytes)) {
+  if (!pc98::fs::read_file(file, bytes)) {
     std::cerr << pc98::say("%s: cannot be read", file) << '\n';
     return 1;
   }
@@ -130,7 +104,7 @@ int check(const std::string& file) {
 
 int build(const std::string& tsv, const std::string& out) {
   std::string text;
-  if (!read_file(tsv, text)) {
+  if (!pc98::fs::read_file(tsv, text)) {
     std::cerr << pc98::say("%s: cannot be read", tsv) << '\n';
     return 1;
   }
@@ -159,7 +133,7 @@ int build(const std::string& tsv, const std::string& out) {
               << '\n';
     return 1;
   }
-  if (!write_file(out, bytes)) {
+  if (!pc98::fs::replace(out, bytes)) {
     std::cerr << pc98::say("%s: cannot be written", out) << '\n';
     return 1;
   }
@@ -181,7 +155,7 @@ std::vector<std::string> raw_lines(const std::string& s) {
 
 int dump(const std::string& file, const char* tsv) {
   std::string bytes;
-  if (!read_file(file, bytes)) {
+  if (!pc98::fs::read_file(file, bytes)) {
     std::cerr << pc98::say("%s: cannot be read", file) << '\n';
     return 1;
   }
@@ -225,7 +199,7 @@ int dump(const std::string& file, const char* tsv) {
     std::cout << text;
     return std::cout.good() ? 0 : 1;
   }
-  if (!write_file(tsv, text)) {
+  if (!pc98::fs::replace(tsv, text)) {
     std::cerr << pc98::say("%s: cannot be written", tsv) << '\n';
     return 1;
   }
