@@ -31,8 +31,11 @@ int koyomi_main(const KoyomiStart& start) {
     std::string message;
     bool ready = learner_dir::prepare(start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir,
                                       message);
+    if (!ready) {
+      pc98::alert(message);
+      return EXIT_LEARNER_DIR;
+    }
     if (!message.empty()) std::fprintf(stderr, "koyomi: %s\n", message.c_str());
-    if (!ready) return EXIT_LEARNER_DIR;
   }
   MenuMes mes;
   int driver_result = pc98::registerfarbgidriver(pc98::pc98_driver);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -46,6 +47,10 @@ class Host {
   virtual void speaker(int hz) = 0;  // square wave at hz; 0 switches it off
   virtual void bell() = 0;           // a short beep, not waited for
   virtual bool has_mouse() const = 0;
+
+  // A message the user must read because the run cannot go on. It always goes to the terminal;
+  // a window host shows it over the desktop too, since a program started from a menu has none.
+  virtual void alert(const std::string& text) { std::fprintf(stderr, "koyomi: %s\n", text.c_str()); }
 
   // One line of the trace (graphics text, tones, bells); only the headless host keeps it.
   virtual void trace(const std::string& line) { (void)line; }

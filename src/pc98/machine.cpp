@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdio>
 #include <vector>
 
 #include "pc98/changes.h"
@@ -104,6 +105,14 @@ bool display_open() { return g_display; }
 void set_display_open(bool open) {
   g_display = open;
   changes::all();
+}
+
+void alert(const std::string& text) {
+  if (g_host) {
+    g_host->alert(text);
+  } else {
+    std::fprintf(stderr, "koyomi: %s\n", text.c_str());
+  }
 }
 
 void trace(const std::string& line) {

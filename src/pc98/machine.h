@@ -55,5 +55,7 @@ bool display_open();
 void set_display_open(bool open);
 
 void trace(const std::string& line);
+// A message that says why the run cannot go on, shown the host's way (see Host::alert).
+void alert(const std::string& text);
 
 }  // namespace pc98

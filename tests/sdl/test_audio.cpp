@@ -93,20 +93,28 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "11", 1);
-  double on = 0, high = 0, off = 0;
+  // Each change is timed just before and just after the call, so a thread put aside by a busy
+  // machine between the clock and the call widens the window instead of failing the test.
+  struct Stamp {
+    double before = 0, after = 0;
+  };
+  Stamp on, high, off;
   {
     Beeper beeper;
-    on = now_ms();
+    on.before = now_ms();
     beeper.tone(1000);  // half periods of 24 samples at 48 kHz
+    on.after = now_ms();
     SDL_Delay(80);
-    high = now_ms();
+    high.before = now_ms();
     beeper.tone(2000);  // 12 samples
+    high.after = now_ms();
     SDL_Delay(40);
-    off = now_ms();
+    off.before = now_ms();
     beeper.tone(0);
+    off.after = now_ms();
     // The driver plays a buffer each 11 ms however busy the machine is: wait until the file
     // holds the whole tone and some silence after it (its writes are buffered too).
-    const auto wanted = static_cast<std::uintmax_t>((off - on + 50) * 48 * 2) + BUFSIZ;
+    const auto wanted = static_cast<std::uintmax_t>((off.after - on.before + 50) * 48 * 2) + BUFSIZ;
     for (int waited = 0; waited < 5000; waited += 5) {
       std::error_code ec;
       if (std::filesystem::file_size(file, ec) >= wanted) break;
@@ -128,8 +136,11 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
   }
   const double per_ms = 48.0;
   const double fade_ms = 1.0;  // a tone switched off fades out over a millisecond
-  EXPECT_NEAR(low_samples / per_ms, high - on, 1.0);
-  EXPECT_NEAR(high_samples / per_ms, off - high + fade_ms, 1.0);
+  const double low_ms = low_samples / per_ms, high_ms = high_samples / per_ms - fade_ms;
+  EXPECT_GE(low_ms, high.before - on.after - 1.0);
+  EXPECT_LE(low_ms, high.after - on.before + 1.0);
+  EXPECT_GE(high_ms, off.before - high.after - 1.0);
+  EXPECT_LE(high_ms, off.after - high.before + 1.0);
 }
 
 }  // namespace

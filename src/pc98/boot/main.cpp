@@ -244,7 +244,11 @@ int main(int argc, char** argv) {
   }
   // Without its tables the program could neither convert nor show a character.
   if (!pc98::cp932::load(error) || !pc98::font::load(error)) {
-    std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+    if (args.headless) {
+      std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+    } else {
+      pc98::SdlHost(args.sdl_options).alert(error);
+    }
     return 1;
   }
   install_signal_handlers();

@@ -170,6 +170,13 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
+void SdlHost::alert(const std::string& text) {
+  Host::alert(text);
+  // Without a display there is nothing to show it on; the terminal has it.
+  if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "コヨミマスター", text.c_str(), impl_->window);
+}
+
 bool SdlHost::open_display() {
   Impl& s = *impl_;
   if (s.window) return true;

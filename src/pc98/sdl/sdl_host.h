@@ -40,6 +40,7 @@ class SdlHost : public Host {
   void speaker(int hz) override;
   void bell() override;
   bool has_mouse() const override;
+  void alert(const std::string& text) override;
 
  private:
   struct Impl;
