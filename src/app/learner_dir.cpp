@@ -148,7 +148,7 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
 
 std::string default_dir() {
   if (std::string home = env("KOYOMI_HOME"); !home.empty()) return home;
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // XDG_DATA_HOME counts only as an absolute path, as the XDG base directories have it.
   if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data[0] == '/') return data + "/koyomi";
   if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/koyomi";
   return {};
