@@ -6,7 +6,7 @@
 # usage: bench/bench.sh [SECONDS]   idle time per screen (default 8)
 #   KOYOMI_BENCH_BUILD   build directory (default build/, made as a Release build)
 #   KOYOMI_BENCH_SHOTS   a folder for a screenshot of each screen measured (to check them)
-#   KOYOMI_BENCH_ARGS    more options for the program's window (e.g. --renderer gpu)
+#   KOYOMI_BENCH_ARGS    more options for the program's window (e.g. --gpu)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
