@@ -25,7 +25,7 @@ int16_t Options::o_load_np() {
     int16_t v = this->*field;
     if (!safe_file::read_int(in, v)) break;
     // A format that has no question screen is read as the first, as on a fresh start.
-    if (field == &Options::ques_format && (v < 0 || v > 2)) v = 0;
+    if (field == &Options::ques_format && (v < 0 || v >= FORMAT_COUNT)) v = FORMAT_NENGOU;
     this->*field = v;
   }
   return 0;
