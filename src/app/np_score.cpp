@@ -10,5 +10,5 @@ void ScoreChartColor::sc_color(int item) {
 
 void ScoreChartColor::sc_colornow(int item) {
   int streak = item >= 0 && item < ITEM_MAX ? ok_streak[item] : 0;
-  score_col = streak == 2 ? SCORE_PASSED : (streak == 1 ? SCORE_NEAR : SCORE_MISSED);
+  score_col = streak == STREAK_PASSED ? SCORE_PASSED : (streak == 1 ? SCORE_NEAR : SCORE_MISSED);
 }

@@ -41,7 +41,6 @@ bool blank_line() {
 constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
 constexpr size_t RESULT_LINE_MAX = 64;
 constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
-constexpr int16_t STREAK_PASSED = 2;
 
 // A word of a header that a learner sees: something, and no control bytes (a NUL would cut it).
 bool fair_word(const std::string& w) {
