@@ -56,12 +56,9 @@ int by_position(SDL_Scancode sc, bool pc98_digits) {
     case SDL_SCANCODE_5: case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_8:
     case SDL_SCANCODE_9: case SDL_SCANCODE_0: {
       int digit = sc == SDL_SCANCODE_0 ? 0 : sc - SDL_SCANCODE_1 + 1;
-      if (pc98_digits) return digit == 0 ? K_0 : K_1 + digit - 1;
-      static const uint8_t kPad[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4,
-                                       K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
-      return kPad[digit];
+      return digit_key(digit, !pc98_digits);
     }
-    case SDL_SCANCODE_MINUS: return pc98_digits ? K_MINUS : K_KP_MINUS;
+    case SDL_SCANCODE_MINUS: return minus_key(!pc98_digits);
 
     // The rest of the main keyboard where a JIS keyboard has its keys.
     case SDL_SCANCODE_EQUALS: return K_CARET;
@@ -82,10 +79,6 @@ int by_position(SDL_Scancode sc, bool pc98_digits) {
   return -1;
 }
 
-// PC-98 codes of the letters a-z.
-const uint8_t kLetters[26] = {K_A, K_B, K_C, K_D, K_E, K_F, K_G, K_H, K_I, K_J, K_K, K_L, K_M,
-                              K_N, K_O, K_P, K_Q, K_R, K_S, K_T, K_U, K_V, K_W, K_X, K_Y, K_Z};
-
 bool keypad_key(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD; }
 
 }  // namespace
@@ -98,7 +91,7 @@ bool map_key(const SDL_Keysym& key, bool pc98_digits, uint8_t& code, uint8_t& ch
            key.scancode <= SDL_SCANCODE_Z)
     letter = key.scancode - SDL_SCANCODE_A;  // a layout without Latin letters
   if (letter >= 0) {
-    code = kLetters[letter];
+    code = letter_key(letter);
     bool upper = ((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0);
     ch = static_cast<uint8_t>((upper ? 'A' : 'a') + letter);
     if (key.mod & KMOD_CTRL) ch = static_cast<uint8_t>(ch & 0x1F);

@@ -66,11 +66,6 @@ constexpr Place kPlaces[] = {
     {"IntlRo", K_UNDERSCORE},  // ろ
 };
 
-const uint8_t kLetters[26] = {K_A, K_B, K_C, K_D, K_E, K_F, K_G, K_H, K_I, K_J, K_K, K_L, K_M,
-                              K_N, K_O, K_P, K_Q, K_R, K_S, K_T, K_U, K_V, K_W, K_X, K_Y, K_Z};
-const uint8_t kPadDigits[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4,
-                                K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
-
 // "KeyA".."KeyZ": the letter's place, 0-25; -1 otherwise.
 int letter_place(std::string_view code) {
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
@@ -81,13 +76,10 @@ int letter_place(std::string_view code) {
 int by_position(std::string_view code, bool keypad_digits) {
   for (const Place& p : kPlaces)
     if (p.code == code) return p.pc98;
-  // "Digit0".."Digit9": main-row digits 1-9, 0 are 0x01-0x0A.
-  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
-    int digit = code[5] - '0';
-    if (keypad_digits) return kPadDigits[digit];
-    return digit == 0 ? K_0 : K_1 + digit - 1;
-  }
-  if (code == "Minus") return keypad_digits ? K_KP_MINUS : K_MINUS;
+  // "Digit0".."Digit9"
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
+    return digit_key(code[5] - '0', keypad_digits);
+  if (code == "Minus") return minus_key(keypad_digits);
   // "F1".."F10"
   if ((code.size() == 2 || code.size() == 3) && code[0] == 'F') {
     int n = 0;
@@ -116,7 +108,7 @@ bool map_key(std::string_view code, std::string_view key, bool shift, bool keypa
     upper = shift;
   }
   if (letter >= 0) {
-    pc98 = kLetters[letter];
+    pc98 = letter_key(letter);
     ch = static_cast<uint8_t>((upper ? 'A' : 'a') + letter);
     return true;
   }
