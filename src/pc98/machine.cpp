@@ -1,5 +1,6 @@
 #include "pc98/machine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdio>
@@ -99,6 +100,13 @@ uint64_t next_change_ms() {
   if (changes::any()) return g_presented_once ? g_last_present + frame_ms() : now;
   if (detail::has_blinking_cells()) return (now / BLINK_PHASE_MS + 1) * BLINK_PHASE_MS;
   return NO_CHANGE_DUE;
+}
+
+int ms_until_change(int max_ms) {
+  const uint64_t cap = max_ms > 0 ? static_cast<uint64_t>(max_ms) : 0;
+  const uint64_t now = g_host->ticks_ms(), due = next_change_ms();
+  const uint64_t nap = due == NO_CHANGE_DUE ? cap : due > now ? due - now + 1 : 0;
+  return static_cast<int>(std::min(nap, cap));
 }
 
 bool display_open() { return g_display; }

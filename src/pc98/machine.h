@@ -40,6 +40,9 @@ constexpr int BLINK_PHASE_MS = 500;
 // A hungry poll may sleep until then.
 constexpr uint64_t NO_CHANGE_DUE = UINT64_MAX;
 uint64_t next_change_ms();
+// How long from now a hungry poll may sleep: until a millisecond past next_change_ms(), and no
+// more than max_ms.
+int ms_until_change(int max_ms);
 
 // The frame as shown: visible page through the palette, text screen over it. blink_on chooses
 // the phase of blinking cells. With a rectangle only its pixels are composed.

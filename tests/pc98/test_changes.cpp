@@ -63,6 +63,8 @@ TEST_F(Changes, ACursorBlinkUpdatesOneCellAndNothingElseBlinksForFree) {
   pc98::text::show_cursor(true);
   EXPECT_EQ(present(), std::vector<FrameRect>{cell(20, 5)});
   EXPECT_EQ(pc98::next_change_ms(), static_cast<uint64_t>(pc98::BLINK_PHASE_MS));
+  EXPECT_EQ(pc98::ms_until_change(1000), pc98::BLINK_PHASE_MS + 1);  // a hungry poll's sleep
+  EXPECT_EQ(pc98::ms_until_change(100), 100);
   host.now = pc98::BLINK_PHASE_MS;  // the off phase
   EXPECT_EQ(present(), std::vector<FrameRect>{cell(20, 5)});
   host.now = 2 * pc98::BLINK_PHASE_MS;
@@ -73,6 +75,7 @@ TEST_F(Changes, ACursorBlinkUpdatesOneCellAndNothingElseBlinksForFree) {
   pc98::text::show_cursor(false);
   EXPECT_EQ(present(), std::vector<FrameRect>{cell(40, 5)});
   EXPECT_EQ(pc98::next_change_ms(), pc98::NO_CHANGE_DUE);
+  EXPECT_EQ(pc98::ms_until_change(1000), 1000);
   host.now = 3 * pc98::BLINK_PHASE_MS;
   EXPECT_EQ(present(), std::vector<FrameRect>{});
 }

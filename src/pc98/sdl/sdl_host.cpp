@@ -46,16 +46,13 @@ struct SdlHost::Impl {
   // does a signal. While the line input reads, an input method's answer to a key may come
   // without a window event: for a while after input, keep to the short waits.
   int idle_wait(int ms) const {
-    constexpr uint64_t MAX_SLEEP_MS = 1000;
+    constexpr int MAX_SLEEP_MS = 1000;
     constexpr uint64_t INPUT_METHOD_MS = 500;
-    uint64_t now = SDL_GetTicks64();
-    if (text_on && now - last_input < INPUT_METHOD_MS) return ms;
-    uint64_t due = next_change_ms();
-    uint64_t nap = due == NO_CHANGE_DUE ? MAX_SLEEP_MS : due > now ? due - now + 1 : 0;
-    nap = std::min(nap, MAX_SLEEP_MS);
+    if (text_on && SDL_GetTicks64() - last_input < INPUT_METHOD_MS) return ms;
+    int nap = ms_until_change(MAX_SLEEP_MS);
     int close = beeper.close_in_ms();
-    if (close >= 0) nap = std::min(nap, static_cast<uint64_t>(close));
-    return std::max(ms, static_cast<int>(nap));
+    if (close >= 0) nap = std::min(nap, close);
+    return std::max(ms, nap);
   }
 
   void update_refresh() {

@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <vector>
 #include <ctime>
+#include <vector>
 
 #include "pc98/key_script.h"
 #include "pc98/keymap.h"
@@ -72,11 +72,8 @@ void WebHost::show_now() {
 // As the SDL host: a hungry wait may last until what is shown changes by itself (a blink phase,
 // a frame held back), at most a second; any event ends it at once.
 int WebHost::idle_wait(int ms) {
-  constexpr uint64_t kMaxSleepMs = 1000;
-  uint64_t now = ticks_ms();
-  uint64_t due = next_change_ms();
-  uint64_t nap = due == NO_CHANGE_DUE ? kMaxSleepMs : due > now ? due - now + 1 : 0;
-  return std::max(ms, static_cast<int>(std::min(nap, kMaxSleepMs)));
+  constexpr int kMaxSleepMs = 1000;
+  return std::max(ms, ms_until_change(kMaxSleepMs));
 }
 
 void WebHost::deliver_events(InputSink& input) {
