@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <vector>
 
 #include "pc98/input.h"
 #include "pc98/machine.h"

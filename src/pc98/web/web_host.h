@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "pc98/host.h"
 #include "pc98/key_script.h"
