@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pc98/bgi.h"
@@ -15,6 +14,7 @@
 #include "pc98/shared_files.h"
 #include "pc98/sjis.h"
 #include "support/fake_host.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -154,11 +154,8 @@ class GlyphTableFile : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(pc98::font::load(error)) << error;
   }
-  std::string real_table() const {
-    std::ifstream in(real + "/glyphs.bin", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void write(const std::string& bytes) { std::ofstream(dir / "glyphs.bin", std::ios::binary) << bytes; }
+  std::string real_table() const { return test_support::read_file(real + "/glyphs.bin"); }
+  void write(const std::string& bytes) { test_support::write_file(dir / "glyphs.bin", bytes); }
 
   const std::string real = pc98::shared_files::dir();
   test_support::TempDir dir;

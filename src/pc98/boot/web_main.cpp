@@ -8,14 +8,13 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/koyomi_main.h"
 #include "pc98/cp932.h"
 #include "pc98/font.h"
+#include "pc98/fs.h"
 #include "pc98/machine.h"
 #include "pc98/shared_files.h"
 #include "pc98/web/web_host.h"
@@ -81,11 +80,11 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
   return true;
 }
 
+// The page has written the script there before the program starts.
 std::unique_ptr<pc98::KeyScript> read_script(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return std::make_unique<pc98::KeyScript>(text.str());
+  std::string text;
+  pc98::fs::read_file(path, text);
+  return std::make_unique<pc98::KeyScript>(text);
 }
 
 }  // namespace
