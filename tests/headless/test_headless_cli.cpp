@@ -1,15 +1,14 @@
 // The process entry as a user meets it: options, the headless run's exit codes and messages,
 // and the start without a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/files.h"
 #include "support/language.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,9 +26,8 @@ struct Result {
 Result run(const TempDir& dir, const std::string& args, const std::string& env = "") {
   std::string cmd = "cd '" + dir.path() + "' && env " + env + " '" KOYOMI_BIN "' " + args +
                     " </dev/null >'" + (dir / "out") + "' 2>'" + (dir / "err") + "'";
-  int status = std::system(cmd.c_str());
   Result r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.code = test_support::shell(cmd);
   r.out = read_file(dir / "out");
   r.err = read_file(dir / "err");
   return r;

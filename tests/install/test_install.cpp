@@ -1,9 +1,7 @@
 // The tree that `cmake --install` lays out under a fresh prefix, checked as a desktop and a
 // packager would check it, and the installed program started from elsewhere as a learner would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -13,20 +11,17 @@
 #include "support/files.h"
 #include "support/language.h"
 #include "support/png.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using test_support::read_file;
+using test_support::shell;
 using test_support::TempDir;
 
 const std::string kAppId = "io.github.koyomi.Koyomi";
-
-int shell(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -1,15 +1,14 @@
 // Where the program finds its run-time files: beside it in the build tree, else where an
 // installation puts them; and what it says when they are not there.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "pc98/shared_files.h"
 #include "support/files.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,8 +41,7 @@ struct Result {
 Result run(const TempDir& work, const std::string& program) {
   std::string cmd = "cd '" + work.path() + "' && '" + program + "' --headless --script empty.txt </dev/null >/dev/null 2>'" +
                     (work / "err") + "'";
-  int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(work / "err")};
+  return {test_support::shell(cmd), read_file(work / "err")};
 }
 
 TEST(SharedFiles, AnInstalledProgramFindsItsTablesOrSaysTheyAreMissing) {

@@ -1,15 +1,13 @@
 // Sets asked by the whole program: the built program on a key script (its snapshots, trace and
 // record), and a quit asked for from outside while a set is in its second pass.
-#include <sys/wait.h>
-
 #include <array>
-#include <cstdlib>
 #include <set>
 
 #include "app/koyomi_main.h"
 #include "data/koyomi_test.h"
 #include "support/files.h"
 #include "support/png.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -70,9 +68,7 @@ TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
   put("script.txt", script);
   std::string cmd = "cd '" + dir.path() + "' && '" KOYOMI_BIN "' --headless --script script.txt --snap-dir . --trace trace.txt --clock " +
                     std::to_string(kClock) + " </dev/null >out.txt 2>err.txt";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << test_support::read_file(dir / "err.txt");
+  ASSERT_EQ(test_support::shell(cmd), 0) << test_support::read_file(dir / "err.txt");
 
   Png wrong = test_support::read_png(dir / "wrong.png"), redo = test_support::read_png(dir / "redo.png"),
       cont = test_support::read_png(dir / "continue.png");
