@@ -1,6 +1,5 @@
 #include "app/np_main.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/i_menu.h"
@@ -11,6 +10,7 @@
 #include "pc98/console.h"
 #include "pc98/fs.h"
 #include "pc98/machine.h"
+#include "pc98/say.h"
 #include "pc98/sjis.h"
 #include "question/np_panel.h"
 #include "ui/base.h"
@@ -35,7 +35,7 @@ int koyomi_main(const KoyomiStart& start) {
       pc98::alert(message);
       return EXIT_LEARNER_DIR;
     }
-    if (!message.empty()) std::fprintf(stderr, "koyomi: %s\n", message.c_str());
+    if (!message.empty()) pc98::tell(message);
   }
   MenuMes mes;
   int driver_result = pc98::registerfarbgidriver(pc98::pc98_driver);

@@ -2,7 +2,6 @@
 // registration and the trace of every string drawn.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "pc98/bgi.h"
@@ -151,7 +150,7 @@ int registerfarbgidriver(BgiDriver& driver) {
   (void)driver;
   std::string error;
   if (!font::load(error)) {
-    std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+    tell(error);
     state().error = grFileNotFound;
     return grFileNotFound;
   }

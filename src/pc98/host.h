@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
 #include "pc98/input.h"
+#include "pc98/say.h"
 
 namespace pc98 {
 
@@ -50,7 +50,7 @@ class Host {
 
   // A message the user must read because the run cannot go on. It always goes to the terminal;
   // a window host shows it over the desktop too, since a program started from a menu has none.
-  virtual void alert(const std::string& text) { std::fprintf(stderr, "koyomi: %s\n", text.c_str()); }
+  virtual void alert(const std::string& text) { tell(text); }
 
   // One line of the trace (graphics text, tones, bells); only the headless host keeps it.
   virtual void trace(const std::string& line) { (void)line; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <cstdio>
 #include <vector>
 
 #include "pc98/changes.h"
@@ -119,7 +118,7 @@ void alert(const std::string& text) {
   if (g_host) {
     g_host->alert(text);
   } else {
-    std::fprintf(stderr, "koyomi: %s\n", text.c_str());
+    tell(text);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "pc98/say.h"
 
+#include <cstdio>
+
 namespace pc98 {
 
 namespace {
@@ -16,6 +18,8 @@ const char* translated(const char* one, const char* many, unsigned long n) {
   if (g_translator.count) return g_translator.count(one, many, n);
   return n == 1 ? one : many;
 }
+
+void tell(const std::string& message) { std::fprintf(stderr, "koyomi: %s\n", message.c_str()); }
 
 std::string fill(const char* text, const std::vector<std::string>& values) {
   std::string out;

@@ -28,6 +28,9 @@ inline std::string value_text(std::integral auto n) { return std::to_string(n); 
 const char* translated(const char* text);
 const char* translated(const char* one, const char* many, unsigned long n);
 
+// A message on standard error, after "koyomi: ".
+void tell(const std::string& message);
+
 template <class... V>
 std::string say(const char* text, const V&... values) {
   return fill(translated(text), {value_text(values)...});

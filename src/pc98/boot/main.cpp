@@ -193,21 +193,25 @@ int run_program(const KoyomiStart& start) {
   }
 }
 
+// A bad line of the script, or a snapshot it could not write, with the script's name and line.
+void tell_script_error(const std::string& script, const pc98::HeadlessHost::ScriptError& e) {
+  pc98::tell(script + ":" + std::to_string(e.line) + ": " + e.message);
+}
+
 int run_headless(const Args& args) {
   std::string text;
   if (!pc98::fs::read_file(args.script, text)) {
-    std::fprintf(stderr, "koyomi: %s\n",
-                 pc98::say("cannot read the script %s: %s", args.script, std::strerror(errno)).c_str());
+    pc98::tell(pc98::say("cannot read the script %s: %s", args.script, std::strerror(errno)));
     return 2;
   }
   std::unique_ptr<pc98::HeadlessHost> host;
   try {
     host = std::make_unique<pc98::HeadlessHost>(text, args.headless_options);
   } catch (const pc98::HeadlessHost::ScriptError& e) {
-    std::fprintf(stderr, "koyomi: %s:%d: %s\n", args.script.c_str(), e.line, e.message.c_str());
+    tell_script_error(args.script, e);
     return 2;
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "koyomi: %s\n", e.what());
+    pc98::tell(e.what());
     return 2;
   }
   pc98::boot(host.get());
@@ -219,7 +223,7 @@ int run_headless(const Args& args) {
     return 3;
   } catch (const pc98::HeadlessHost::ScriptError& e) {
     std::cout.flush();
-    std::fprintf(stderr, "koyomi: %s:%d: %s\n", args.script.c_str(), e.line, e.message.c_str());
+    tell_script_error(args.script, e);
     return 2;
   }
 }
@@ -231,7 +235,8 @@ int main(int argc, char** argv) {
   Args args;
   std::string error;
   if (!parse(argc, argv, args, error)) {
-    std::fprintf(stderr, "koyomi: %s\n%s", error.c_str(), usage().c_str());
+    pc98::tell(error);
+    std::fputs(usage().c_str(), stderr);
     return 2;
   }
   if (args.help) {
@@ -245,7 +250,7 @@ int main(int argc, char** argv) {
   // Without its tables the program could neither convert nor show a character.
   if (!pc98::cp932::load(error) || !pc98::font::load(error)) {
     if (args.headless) {
-      std::fprintf(stderr, "koyomi: %s\n", error.c_str());
+      pc98::tell(error);
     } else {
       pc98::SdlHost(args.sdl_options).alert(error);
     }

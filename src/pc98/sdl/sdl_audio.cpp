@@ -1,7 +1,6 @@
 #include "pc98/sdl/sdl_audio.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pc98/say.h"
 
@@ -129,7 +128,7 @@ Beeper::~Beeper() { close(); }
 bool Beeper::open_device(double request_ms) {
   if (failed_) return false;
   auto fail = [this](const char* why) {
-    std::fprintf(stderr, "koyomi: %s\n", say("no sound (%s)", why).c_str());
+    tell(say("no sound (%s)", why));
     failed_ = true;
     return false;
   };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -176,11 +175,11 @@ bool SdlHost::open_display() {
   Impl& s = *impl_;
   if (s.window) return true;
   if (!env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY") && !env_set("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "koyomi: %s\n", say("no display (DISPLAY is not set)").c_str());
+    tell(say("no display (DISPLAY is not set)"));
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "koyomi: %s\n", say("cannot open the display: %s", SDL_GetError()).c_str());
+    tell(say("cannot open the display: %s", SDL_GetError()));
     return false;
   }
   s.video = true;
@@ -193,7 +192,7 @@ bool SdlHost::open_display() {
                               SCREEN_W * scale, SCREEN_H * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!s.window) {
-    std::fprintf(stderr, "koyomi: %s\n", say("cannot open the window: %s", SDL_GetError()).c_str());
+    tell(say("cannot open the window: %s", SDL_GetError()));
     close_display();
     return false;
   }

@@ -1,7 +1,6 @@
 #include "pc98/sdl/sdl_screen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -73,12 +72,11 @@ bool Screen::open(SDL_Window* window, bool gpu) {
   window_ = window;
   if (gpu) {
     if (open_renderer()) return true;
-    std::fprintf(stderr, "koyomi: %s\n",
-                 say("no accelerated renderer (%s); drawing in the window surface", SDL_GetError()).c_str());
+    tell(say("no accelerated renderer (%s); drawing in the window surface", SDL_GetError()));
   }
   // A video driver without a window surface of its own still has the renderer.
   if (open_surface() || (!gpu && open_renderer())) return true;
-  std::fprintf(stderr, "koyomi: %s\n", say("cannot draw in the window: %s", SDL_GetError()).c_str());
+  tell(say("cannot draw in the window: %s", SDL_GetError()));
   close();
   return false;
 }
