@@ -145,16 +145,15 @@ void push_key(uint8_t code, uint8_t ch) {
 }
 
 void push_text(std::string_view utf8) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    size_t n = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 1;
-    if (i + n > utf8.size()) n = 1;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) n = 1;  // a broken sequence
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    char32_t ch;
+    if (!next_utf8(utf8, i, ch)) {  // a broken sequence: a byte at a time, each dropped
+      ++i;
+      continue;
+    }
     bool ok = true;
-    std::string sj = to_sjis(utf8.substr(i, n), &ok);
-    i += n;
+    std::string sj = to_sjis(utf8.substr(start, i - start), &ok);
     // A character that has no Shift-JIS form, or does not fit whole, is dropped.
     if (!ok || sj.empty() || g_keys.size() + sj.size() > KEY_BUFFER) continue;
     for (char c : sj) g_keys.push_back(word(K_TEXT, static_cast<uint8_t>(c)));

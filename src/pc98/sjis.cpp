@@ -7,10 +7,6 @@
 
 namespace pc98 {
 
-namespace {
-
-// The next character of well-formed UTF-8 at s[i] (i moves past it); false on a byte that
-// starts none, a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
 bool next_utf8(std::string_view s, size_t& i, char32_t& out) {
   auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b = at(i);
@@ -43,6 +39,8 @@ bool next_utf8(std::string_view s, size_t& i, char32_t& out) {
   out = ch;
   return true;
 }
+
+namespace {
 
 void put_utf8(char32_t ch, std::string& out) {
   if (ch < 0x80) {

@@ -15,6 +15,10 @@ const char* sj(const char* utf8);
 // and the result holds what converted before it.
 std::string to_sjis(std::string_view utf8, bool* ok = nullptr);
 std::string to_utf8(std::string_view sjis, bool* ok = nullptr);
+// The next character of well-formed UTF-8 at s[i], and i moves past it; false, i unmoved, on a
+// byte that starts none, a sequence cut short, an overlong form, a surrogate or a value past
+// U+10FFFF.
+bool next_utf8(std::string_view s, size_t& i, char32_t& out);
 
 // First byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool is_lead(unsigned char c);
