@@ -11,7 +11,6 @@ namespace {
 
 // Past this many rectangles one bounding rectangle is cheaper to present than the list.
 constexpr size_t MAX_RECTS = 64;
-constexpr int CELL_W = 8;
 
 std::bitset<SCREEN_H> g_rows;
 std::bitset<text::COLS> g_cells[text::MAX_ROWS];
@@ -85,7 +84,7 @@ std::vector<FrameRect> take(int cell_height) {
           }
           int first = col;
           while (col < text::COLS && g_cells[row][static_cast<size_t>(col)]) ++col;
-          FrameRect run{first * CELL_W, top, (col - first) * CELL_W, bottom - top};
+          FrameRect run{first * text::CELL_W, top, (col - first) * text::CELL_W, bottom - top};
           auto joined = std::find_if(above.begin(), above.end(), [&](size_t i) {
             return out[i].x == run.x && out[i].w == run.w && out[i].y + out[i].h == run.y;
           });

@@ -33,14 +33,14 @@ void draw_cell(uint8_t* rgb, const FrameRect& clip, int col, int row, int span, 
   const int glyph_top = ch == 20 ? 2 : 0;
   const uint8_t* colour = TEXT_RGB[attr & text::A_COLOUR];
   const bool reverse = (attr & text::A_REVERSE) != 0;
-  const int slot_w = span * 8;
+  const int slot_w = span * text::CELL_W;
   uint16_t masks[16];
   if (code == ' ' || code == 0) {
     std::memset(masks, 0, sizeof masks);
   } else {
     slot_masks(code, slot_w, masks);
   }
-  const int x0 = col * 8;
+  const int x0 = col * text::CELL_W;
   const int y0 = row * ch;
   const int xa = std::max(0, clip.x - x0), xb = std::min(slot_w, clip.x + clip.w - x0);
   const int ya = std::max(0, clip.y - y0), yb = std::min(ch, clip.y + clip.h - y0);
@@ -89,7 +89,8 @@ void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect) {
   const int ch = text::cell_height();
   const int first_row = top / ch, last_row = std::min(text::rows(), (bottom + ch - 1) / ch);
   // A full-width character may begin one cell left of the rectangle.
-  const int first_col = std::max(0, left / 8 - 1), last_col = std::min(text::COLS, (right + 7) / 8);
+  const int first_col = std::max(0, left / text::CELL_W - 1);
+  const int last_col = std::min(text::COLS, (right + text::CELL_W - 1) / text::CELL_W);
   for (int y = first_row; y < last_row; ++y) {
     for (int x = first_col; x < last_col; ++x) {
       const Cell& c = text::cell(x, y);
@@ -115,7 +116,7 @@ void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect) {
     if (col < text::COLS && row < text::rows()) {
       for (int y = row * ch + ch - 2; y < row * ch + ch; ++y) {
         if (y < top || y >= bottom) continue;
-        int xa = std::max(col * 8, left), xb = std::min(col * 8 + 8, right);
+        int xa = std::max(col * text::CELL_W, left), xb = std::min((col + 1) * text::CELL_W, right);
         if (xa >= xb) continue;
         uint8_t* p = rgb + (static_cast<size_t>(y) * SCREEN_W + static_cast<size_t>(xa)) * 3;
         std::memset(p, 255, static_cast<size_t>(xb - xa) * 3);

@@ -9,6 +9,7 @@ namespace pc98::text {
 
 constexpr int COLS = 80;
 constexpr int MAX_ROWS = 25;
+constexpr int CELL_W = 8;  // pixels across a cell (its height is cell_height())
 
 // Attribute byte: colour 0-7 in the low bits (0 black, 1 red, 2 green, 3 yellow, 4 blue,
 // 5 magenta, 6 cyan, 7 white) and three flags.
