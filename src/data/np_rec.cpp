@@ -1,7 +1,6 @@
 #include "data/np_rec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <iomanip>
 #include <limits>
@@ -50,18 +49,10 @@ bool fair_word(const std::string& w) {
   return true;
 }
 
-bool same_letter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
-
-// File names compared as DOS compares them: letters without case.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_letter);
-}
-
 bool has_affixes(std::string_view name, std::string_view prefix, std::string_view suffix) {
-  return name.size() >= prefix.size() + suffix.size() && same_name(name.substr(0, prefix.size()), prefix) &&
-         same_name(name.substr(name.size() - suffix.size()), suffix);
+  return name.size() >= prefix.size() + suffix.size() &&
+         pc98::same_file_name(name.substr(0, prefix.size()), prefix) &&
+         pc98::same_file_name(name.substr(name.size() - suffix.size()), suffix);
 }
 
 // The key of a header named "rec" + key + ".rec".
@@ -207,7 +198,7 @@ int16_t RecordFileGet::rf_inf() {
   if (!record_key(header_name, key)) return 1;
   const char* prefixes[3] = {"ar", "br", "cr"};
   for (int f = 0; f < 3; ++f)
-    if (!same_name(names[f], prefixes[f] + key + rec_ext)) return 1;
+    if (!pc98::same_file_name(names[f], prefixes[f] + key + rec_ext)) return 1;
   if (!rf_data_name_ok(dat.c_str())) return 1;
   pc98::copy_bounded(player_name, sizeof player_name, player.c_str());
   data_kind = kind;
@@ -301,7 +292,7 @@ bool RecordFileGet::rf_data_name_ok(const char* name) const {
       return false;
     }
   }
-  if (same_name(name, sys_name)) return false;
+  if (pc98::same_file_name(name, sys_name)) return false;
   for (const char* prefix : {"rec", "ar", "br", "cr"})
     if (has_affixes(name, prefix, rec_ext)) return false;
   return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pc98/keycodes.h"
 
@@ -37,6 +38,9 @@ struct ffblk {
 enum { FA_NORMAL = 0 };
 int findfirst(const char* pattern, ffblk* block, int attrib);  // 0 when a file was found
 int findnext(ffblk* block);                                    // 0 when a further file was found
+// Whether two file names are one name to the directory search: letters without case, whatever
+// language the user's locale is for.
+bool same_file_name(std::string_view a, std::string_view b);
 
 // Calendar time in whole seconds (virtual in the headless host).
 long time_seconds();

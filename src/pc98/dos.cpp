@@ -55,6 +55,11 @@ bool fill(ffblk* block) {
 
 }  // namespace
 
+bool same_file_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
 int findfirst(const char* pattern, ffblk* block, int attrib) {
   (void)attrib;  // only normal files are ever asked for
   g_found.clear();

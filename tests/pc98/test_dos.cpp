@@ -51,6 +51,15 @@ TEST_F(DirectorySearch, RecordHeadersCaseInsensitiveSortedNormalFilesOnly) {
   EXPECT_EQ(search("rec*.rec"), (std::vector<std::string>{"RECA.REC", "rec.rec", "recabc.rec", "recb.rec"}));
 }
 
+TEST(FileNames, LettersCompareWithoutCaseAndNothingElseDoes) {
+  EXPECT_TRUE(pc98::same_file_name("RECabc.REC", "recABC.rec"));
+  EXPECT_TRUE(pc98::same_file_name("ARABI.REC", "arabi.rec"));  // I too, which a Turkish locale keeps
+  EXPECT_FALSE(pc98::same_file_name("arabc.rec", "arabd.rec"));
+  EXPECT_FALSE(pc98::same_file_name("arabc.rec", "arabc.re"));
+  EXPECT_FALSE(pc98::same_file_name("@", "`"));  // one bit apart, but no letters
+  EXPECT_FALSE(pc98::same_file_name("\xC9", "\xE9"));  // bytes past ASCII stand as they are
+}
+
 TEST_F(DirectorySearch, FindnextPastTheEndKeepsFailing) {
   touch("rec1.rec");
   pc98::ffblk block{};
