@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -339,6 +340,13 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out;
   EXPECT_NE(r.out.find(file + ":30: line ends in LF without CR"), std::string::npos) << r.out;
 
+  // A file of LF line ends throughout: one fault for the file, not one a line.
+  std::string all_lf = crlf(valid_lines());
+  for (size_t p; (p = all_lf.find("\r\n")) != std::string::npos;) all_lf.erase(p, 1);
+  r = check(all_lf);
+  ASSERT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(file + ":1: every line ends in LF without CR"), std::string::npos) << r.out;
+
   std::string open_end = crlf(valid_lines());
   open_end.resize(open_end.size() - 2);
   r = check(open_end);
@@ -500,6 +508,7 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
       {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
        "word group of 3 words"},
       {"unknown marker", "#eraa\t古代\n", 10, "unknown marker"},
+      {"marker row of five cells", "#時代\t古代\t\t\tx\n", 10, "a #時代 row has at most four cells"},
       {"note that looks like an id", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\tid=3\n",
        10, "a note may not begin with id="},
       {"id twice", "7\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n"
@@ -521,8 +530,59 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(path("s.tsv").string() + ": not built: "), std::string::npos) << r.out;
     EXPECT_EQ(read_file(path("s.dat")), "old");
   }
+}
+
+// A table saved in Shift-JIS, or a fault of the built file pointing at another item: one line
+// each, in plain text, and the line that says nothing was written.
+TEST_F(Tool, BuildSaysEachFaultOnceAndThatNothingWasWritten) {
+  std::vector<std::string> l = valid_lines();
+  write_file(path("v.dat"), crlf(l));
+  ASSERT_EQ(run("dump '" + path("v.dat").string() + "' '" + path("v.tsv").string() + "'").code, 0);
+  const std::string tsv = read_file(path("v.tsv"));
+  std::string late = tsv;  // item 20 on row 37 takes a year before that of item 19 on row 36
+  late.replace(late.find("\t120\t"), 5, "\t99\t");
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string fault;
+  } cases[] = {
+      {"Shift-JIS", pc98::to_sjis(tsv),
+       ":3: the table is not saved as UTF-8 text (271 rows hold other bytes, this the first): save "
+       "it as UTF-8"},
+      {"year before the item above", late,
+       ":37: year 99 is before the year 119 above it: items stand in time order (data file line " +
+           std::to_string(item_line(20, 1)) + "; the other item is on row 36)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path("s.tsv").string();
+    write_file(file, c.table);
+    Result r = run_all({"build '" + file + "' '" + path("s.dat").string() + "'"},
+                       test_support::english_env())[0];
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(file + c.fault), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(file + ": not built: 1 fault\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(), [](char ch) { return ch > 0; }))
+        << "raw bytes in: " << r.out.substr(0, 2000);
+    EXPECT_FALSE(fs::exists(path("s.dat")));
+  }
+}
+
+TEST_F(Tool, CheckAndDumpSayATableIsNoDataFile) {
+  const std::string file = path("t.tsv").string();
+  write_file(file, small_tsv("古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", true));
+  std::vector<Result> r = run_all({"check '" + file + "'", "dump '" + file + "'"});
+  EXPECT_EQ(r[0].code, 1);
+  const std::string table = file + ":1: this is a table (TSV), not a data file: check the data "
+                                    "file that koyomi-dat build " + file + " jnenpyo.dat makes from it";
+  EXPECT_EQ(faults(r[0], file), std::vector<std::string>{table}) << r[0].out;
+  EXPECT_EQ(r[1].code, 1);
+  EXPECT_EQ(r[1].out,
+            file + ":1: this is a table (TSV) already: dump turns a data file into a table\n");
 }
 
 TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {

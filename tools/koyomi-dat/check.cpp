@@ -75,11 +75,14 @@ bool outside_jis0208(unsigned char lead) {
   return lead == 0x87 || (lead >= 0xED && lead <= 0xEE) || lead >= 0xF0;
 }
 
-// Splits the file at its line ends; every line must end in CR LF.
+// Splits the file at its line ends; every line must end in CR LF. A file whose lines all end in
+// LF alone (as a Linux editor saves it) gets one fault for all of them.
 std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults) {
   std::vector<Line> lines;
+  std::vector<Fault> lf_only;
   size_t start = 0;
   int no = 1;
+  bool crlf = false;
   while (start < bytes.size()) {
     size_t lf = bytes.find('\n', start);
     size_t end = lf == std::string_view::npos ? bytes.size() : lf;
@@ -87,14 +90,21 @@ std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults
     if (lf == std::string_view::npos) {
       faults.push_back({no, pc98::say("the last line has no line end (CR LF)")});
     } else if (text.empty() || text.back() != '\r') {
-      faults.push_back({no, pc98::say("line ends in LF without CR (the file needs CR LF line ends)")});
+      lf_only.push_back(
+          {no, pc98::say("line ends in LF without CR (the file needs CR LF line ends)")});
     } else {
       text.remove_suffix(1);
+      crlf = true;
     }
     lines.push_back({std::string(text), no});
     ++no;
     start = end + 1;
   }
+  if (!crlf && lf_only.size() > 1)
+    faults.push_back({1, pc98::say("every line ends in LF without CR: the file needs CR LF line "
+                                   "ends (dump it into a table and build it again)")});
+  else
+    faults.insert(faults.end(), lf_only.begin(), lf_only.end());
   return lines;
 }
 

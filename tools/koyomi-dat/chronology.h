@@ -86,6 +86,8 @@ struct TsvResult {
   int last_row = 0;
 };
 TsvResult read_tsv(std::string_view text);
+// True when the bytes begin with the column row of the source: a table, not a data file.
+bool is_table(std::string_view bytes);
 // Writes the source; bytes that are not Shift-JIS become U+FFFD.
 std::string write_tsv(const Chronology& c);
 

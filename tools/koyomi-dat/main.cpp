@@ -90,7 +90,13 @@ int check(const std::string& file) {
     std::cerr << pc98::say("%s: cannot be read", file) << '\n';
     return 1;
   }
-  dat::ReadResult r = dat::read_dat(bytes);
+  dat::ReadResult r;
+  if (dat::is_table(bytes))
+    r.faults.push_back({1, pc98::say("this is a table (TSV), not a data file: check the data file "
+                                     "that koyomi-dat build %s jnenpyo.dat makes from it",
+                                     file)});
+  else
+    r = dat::read_dat(bytes);
   for (const auto& f : r.faults) report(file, f, false, line_ref());
   for (const auto& n : r.notes) report(file, n, true, line_ref());
   if (r.header_ok) print_counts(file, r);
@@ -102,6 +108,13 @@ int check(const std::string& file) {
   return 0;
 }
 
+// The closing line of a build that wrote nothing for its faults.
+void not_built(const std::string& tsv, size_t faults) {
+  std::cerr << pc98::say_n("%s: not built: %s fault", "%s: not built: %s faults", faults, tsv,
+                           faults)
+            << '\n';
+}
+
 int build(const std::string& tsv, const std::string& out) {
   std::string text;
   if (!pc98::fs::read_file(tsv, text)) {
@@ -111,6 +124,7 @@ int build(const std::string& tsv, const std::string& out) {
   dat::TsvResult t = dat::read_tsv(text);
   if (!t.faults.empty()) {
     for (const auto& f : t.faults) report(tsv, f, false, row_ref());
+    not_built(tsv, t.faults.size());
     return 1;
   }
   std::vector<int> src;
@@ -119,18 +133,20 @@ int build(const std::string& tsv, const std::string& out) {
   auto row_of = [&](int line) {
     return line > 0 && static_cast<size_t>(line) < src.size() && src[line] ? src[line] : t.last_row;
   };
+  // One parenthesis for both lines: where the fault stands in the data file, and the row of the
+  // item it points to.
   auto in_rows = [&](dat::Fault f) {
-    f.message = pc98::say("%s (data file line %s)", f.message, f.line);
+    f.message = f.ref ? pc98::say("%s (data file line %s; the other item is on row %s)", f.message,
+                                  f.line, row_of(f.ref))
+                      : pc98::say("%s (data file line %s)", f.message, f.line);
     f.line = row_of(f.line);
-    if (f.ref) f.ref = row_of(f.ref);
+    f.ref = 0;
     return f;
   };
   for (const auto& f : r.faults) report(tsv, in_rows(f), false, row_ref());
   for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   if (!r.faults.empty()) {
-    std::cerr << pc98::say_n("%s: not built: %s fault", "%s: not built: %s faults", r.faults.size(),
-                             tsv, r.faults.size())
-              << '\n';
+    not_built(tsv, r.faults.size());
     return 1;
   }
   if (!pc98::fs::replace(out, bytes)) {
@@ -157,6 +173,12 @@ int dump(const std::string& file, const char* tsv) {
   std::string bytes;
   if (!pc98::fs::read_file(file, bytes)) {
     std::cerr << pc98::say("%s: cannot be read", file) << '\n';
+    return 1;
+  }
+  if (dat::is_table(bytes)) {
+    std::cerr << file << ":1: "
+              << pc98::say("this is a table (TSV) already: dump turns a data file into a table")
+              << '\n';
     return 1;
   }
   dat::ReadResult r = dat::read_dat(bytes);

@@ -63,33 +63,50 @@ std::vector<std::string> split(std::string_view row, char sep) {
   return cells;
 }
 
-// Length of the UTF-8 sequence that starts with c, 0 when c cannot start one.
-int utf8_length(unsigned char c) {
+// Length of the UTF-8 sequence that starts at s[i], 0 when it is not one: a lead byte, its
+// continuation bytes, no overlong form, no surrogate, nothing past U+10FFFF.
+size_t utf8_length(std::string_view s, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) return 2;
-  if (c >= 0xE0 && c <= 0xEF) return 3;
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  return 0;
+  size_t n = 0;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  if (c >= 0xE0 && c <= 0xEF) n = 3;
+  if (c >= 0xF0 && c <= 0xF4) n = 4;
+  if (n == 0 || i + n > s.size()) return 0;
+  const unsigned char second = static_cast<unsigned char>(s[i + 1]);
+  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+      (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+    return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
 }
 
-// Shift-JIS of a cell; on failure a message on what (the cell) that names the character.
+bool is_utf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    size_t n = utf8_length(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Shift-JIS of a cell of UTF-8 text, one character at a time; on failure a message on what
+// (the cell) that names the first character Shift-JIS lacks.
 bool to_sjis(const std::string& utf8, const std::string& what, std::string& out, std::string& why) {
-  bool ok = false;
-  out = pc98::to_sjis(utf8, &ok);
-  if (ok) return true;
+  out.clear();
   for (size_t i = 0; i < utf8.size();) {
-    int n = utf8_length(static_cast<unsigned char>(utf8[i]));
-    if (n == 0 || i + n > utf8.size()) break;
-    std::string ch = utf8.substr(i, n);
-    pc98::to_sjis(ch, &ok);
+    const size_t n = std::max<size_t>(utf8_length(utf8, i), 1);
+    const std::string ch = utf8.substr(i, n);
+    bool ok = false;
+    out += pc98::to_sjis(ch, &ok);
     if (!ok) {
       why = pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks", what, ch);
       return false;
     }
     i += n;
   }
-  why = pc98::say("%s is not UTF-8", what);
-  return false;
+  return true;
 }
 
 // A line number in the layout column: empty for none, -1 when not a number.
@@ -132,6 +149,7 @@ class TsvReader {
 
   TsvResult read() {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a byte order mark
+    if (!utf8_rows()) return finish();
     // Tabs, line ends, spaces and quotes never occur inside a Shift-JIS character, so a source
     // that converts as a whole is read in Shift-JIS; otherwise each cell is converted and the
     // one that fails is named.
@@ -177,6 +195,32 @@ class TsvReader {
     std::stable_sort(r_.faults.begin(), r_.faults.end(),
                      [](const Fault& a, const Fault& b) { return a.line < b.line; });
     return std::move(r_);
+  }
+
+  // A table saved in another encoding (Excel's tab-separated text is Shift-JIS) would fail in
+  // nearly every cell: one fault says so, at the first row that is not UTF-8.
+  bool utf8_rows() {
+    int no = 0, first = 0;
+    size_t bad = 0;
+    for (const std::string& line : split(text_, '\n')) {
+      ++no;
+      if (is_utf8(line)) continue;
+      if (!first) first = no;
+      ++bad;
+    }
+    if (bad) {
+      const std::string how = pc98::say(
+          "save it as UTF-8 text with tabs between the cells. Excel's Text (Tab delimited) is "
+          "Shift-JIS: open that file in Notepad and save it with the encoding UTF-8, or convert it "
+          "with iconv -f CP932 -t UTF-8");
+      fault(first,
+            pc98::say_n("the table is not saved as UTF-8 text (%s row holds other bytes, this "
+                        "the first): %s",
+                        "the table is not saved as UTF-8 text (%s rows hold other bytes, this "
+                        "the first): %s",
+                        bad, bad, how));
+    }
+    return bad == 0;
   }
 
   void split_rows() {
@@ -230,7 +274,7 @@ class TsvReader {
   void marker_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
     for (size_t i = 4; i < kCells; ++i)
       if (!trim(cells[i]).empty()) {
-        fault(row.no, pc98::say("a %s row has at most four cells", marker));
+        fault(row.no, pc98::say("a %s row has at most four cells", utf8(marker)));
         break;
       }
     if (marker == "#title") {
@@ -402,6 +446,16 @@ class TsvReader {
 }  // namespace
 
 TsvResult read_tsv(std::string_view text) { return TsvReader(text).read(); }
+
+bool is_table(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string_view first = bytes.substr(0, bytes.find('\n'));
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  const std::vector<std::string> head = split(first, '\t');
+  const size_t lead = !head.empty() && trim(head[0]) == kIdColumn ? 1 : 0;
+  return head.size() >= lead + 2 && trim(head[lead]) == kColumns[0] &&
+         trim(head[lead + 1]) == kColumns[1];
+}
 
 std::string write_tsv(const Chronology& c) {
   // Written in Shift-JIS and converted once at the end: the separators are ASCII either way.
