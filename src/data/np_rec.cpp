@@ -55,10 +55,15 @@ bool has_affixes(std::string_view name, std::string_view prefix, std::string_vie
          pc98::same_file_name(name.substr(name.size() - suffix.size()), suffix);
 }
 
-// The key of a header named "rec" + key + ".rec".
-bool record_key(std::string_view header, std::string& key) {
-  if (!has_affixes(header, "rec", ".rec")) return false;
-  key = header.substr(3, header.size() - 7);
+// A record's files are named by a prefix, the record key and the extension: its header, and its
+// result files of the three formats in their order.
+constexpr std::string_view HEADER_PREFIX = "rec";
+constexpr const char* RESULT_PREFIXES[] = {"ar", "br", "cr"};
+
+// The key of a header named HEADER_PREFIX + key + ext.
+bool record_key(std::string_view header, std::string_view ext, std::string& key) {
+  if (!has_affixes(header, HEADER_PREFIX, ext)) return false;
+  key = header.substr(HEADER_PREFIX.size(), header.size() - HEADER_PREFIX.size() - ext.size());
   return true;
 }
 
@@ -156,7 +161,10 @@ void RecordFileGet::target_dpp() {
   const struct {
     const char* prefix;
     char* name;
-  } names[] = {{"rec", header_name}, {"ar", ar_name}, {"br", br_name}, {"cr", cr_name}};
+  } names[] = {{HEADER_PREFIX.data(), header_name},
+               {RESULT_PREFIXES[0], ar_name},
+               {RESULT_PREFIXES[1], br_name},
+               {RESULT_PREFIXES[2], cr_name}};
   for (const auto& n : names) {
     pc98::copy_bounded(n.name, FNAME_SIZE, n.prefix);
     pc98::append_bounded(n.name, FNAME_SIZE, rec_key);
@@ -195,10 +203,9 @@ int16_t RecordFileGet::rf_inf() {
   // The result files are this record's own, and the data file none of the program's files:
   // a header naming them otherwise would have an exam set overwrite whatever file it names.
   std::string key;
-  if (!record_key(header_name, key)) return 1;
-  const char* prefixes[3] = {"ar", "br", "cr"};
+  if (!record_key(header_name, rec_ext, key)) return 1;
   for (int f = 0; f < 3; ++f)
-    if (!pc98::same_file_name(names[f], prefixes[f] + key + rec_ext)) return 1;
+    if (!pc98::same_file_name(names[f], RESULT_PREFIXES[f] + key + rec_ext)) return 1;
   if (!rf_data_name_ok(dat.c_str())) return 1;
   pc98::copy_bounded(player_name, sizeof player_name, player.c_str());
   data_kind = kind;
@@ -293,7 +300,8 @@ bool RecordFileGet::rf_data_name_ok(const char* name) const {
     }
   }
   if (pc98::same_file_name(name, sys_name)) return false;
-  for (const char* prefix : {"rec", "ar", "br", "cr"})
+  if (has_affixes(name, HEADER_PREFIX, rec_ext)) return false;
+  for (const char* prefix : RESULT_PREFIXES)
     if (has_affixes(name, prefix, rec_ext)) return false;
   return true;
 }
