@@ -5,15 +5,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bitmap_font.h"
 #include "cp932_iconv.h"
 #include "hershey.h"
+#include "pc98/fs.h"
 #include "pc98/jis_rows.h"
 #include "pc98/table_files.h"
 
@@ -42,18 +41,8 @@ class Out {
     u16(v & 0xFFFF);
     u16(v >> 16);
   }
-  // Written beside, then put in place: a failed run leaves no half table.
-  bool save(const std::filesystem::path& path) const {
-    std::filesystem::path part = path.string() + ".part";
-    {
-      std::ofstream f(part, std::ios::binary | std::ios::trunc);
-      f.write(data_.data(), static_cast<std::streamsize>(data_.size()));
-      if (!f.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    return !ec;
-  }
+  // Replaced whole: a failed run leaves no half table.
+  bool save(const std::filesystem::path& path) const { return pc98::fs::replace(path.string(), data_); }
   size_t size() const { return data_.size(); }
 
  private:
@@ -193,11 +182,9 @@ bool run(const std::string& out_dir, const std::string& jis16, const std::string
   Sources src;
   if (!src.jis16.open(jis16, error) || !src.kana16.open(kana16, error)) return fail(error);
   if (!load_unifont(unifont_dir, cp, src.unifont)) return false;
-  std::ifstream in(script_file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
   std::vector<StrokeGlyph> script;
-  if (!in || !parse_hershey(text.str(), script) || script.size() < kScriptCount)
+  if (!pc98::fs::read_file(script_file, text) || !parse_hershey(text, script) || script.size() < kScriptCount)
     return fail("cannot read the script font " + script_file);
   for (const auto& g : script)
     for (const auto& stroke : g.strokes)
