@@ -69,7 +69,7 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
       }
       args.options.clock = n;
     } else if (opt == "--pc98-digits") {
-      args.options.keypad_digits = false;
+      args.options.pc98_digits = true;
     } else if (opt == "--no-mouse") {
       args.options.mouse = false;
     } else {

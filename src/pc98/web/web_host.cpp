@@ -89,7 +89,7 @@ void WebHost::deliver_events(InputSink& input) {
         size_t tab = s.find('\t');
         if (tab == std::string_view::npos) break;
         uint8_t code = 0, ch = 0;
-        if (web::map_key(s.substr(0, tab), s.substr(tab + 1), nums[0] != 0, options_.keypad_digits,
+        if (web::map_key(s.substr(0, tab), s.substr(tab + 1), nums[0] != 0, !options_.pc98_digits,
                          code, ch))
           input.key(code, ch);
         break;

@@ -18,7 +18,9 @@ namespace pc98 {
 class WebHost : public Host {
  public:
   struct Options {
-    bool keypad_digits = true;  // main-row digits and minus act as the ten-key pad
+    // The main-row digits and minus give their own PC-98 codes; without this the ten-key pad's,
+    // as in the SDL host.
+    bool pc98_digits = false;
     bool mouse = true;
     long clock = -1;            // with a script: calendar time at start; -1 the real time
   };
