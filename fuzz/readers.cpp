@@ -65,7 +65,10 @@ void chronology() {
   auto d = std::make_unique<DataArrange>();
   std::strcpy(d->dat_name, kInput);
   d->item_count = ITEM_COUNT;
-  require(d->dc_nenpyou() == 0, "data: a file that is there is read");
+  const int16_t status = d->dc_nenpyou();
+  // A file that is there is read, unless it holds no era or no level: then it is no chronology.
+  require(status == 0 || (status == 1 && (d->jidai_count < 1 || d->mitudo_count < 1)),
+          "data: a file that is there is read");
   require(d->jidai_count >= 0 && d->jidai_count <= JIDAI_MAX, "data: era count");
   require(d->mitudo_count >= 0 && d->mitudo_count <= MITUDO_MAX, "data: level count");
   for (int i = 0; i < JIDAI_MAX; ++i) require(ended(d->jidai_name[i], CODE_NAME_SIZE), "data: era name");

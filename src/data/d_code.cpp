@@ -24,6 +24,12 @@ int16_t DataCode::dc_nenpyou() {
   dc_skip(1);
   read_names(mitudo_count, mitudo_name, MITUDO_MAX);
   dc_skip(1);
+  // Without an era or a level nothing could ever be asked or charted: the file is no chronology
+  // (a table saved under its name, say), and is told as one that cannot be read.
+  if (jidai_count < 1 || mitudo_count < 1) {
+    data.str("");
+    return 1;
+  }
   // An item record is four lines; its first line holds the era and the level, then comments.
   int i = 0;
   for (; i < items(); ++i) {

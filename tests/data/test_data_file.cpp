@@ -182,9 +182,19 @@ TEST_F(DataFile, BinaryGarbageReadsWithoutHarm) {
   write_file("jnenpyo.dat", junk);
   std::strcpy(d.dat_name, "jnenpyo.dat");
   d.item_count = 600;
-  EXPECT_EQ(d.dc_nenpyou(), 0);
+  EXPECT_EQ(d.dc_nenpyou(), 1) << "no era count where it belongs: no chronology";
   EXPECT_LE(d.jidai_count, JIDAI_MAX);
   EXPECT_LE(d.mitudo_count, MITUDO_MAX);
+}
+
+TEST_F(DataFile, AFileWithoutErasOrLevelsIsNoChronology) {
+  // The chronology's table saved under the data file's name: words where the era count belongs.
+  auto table = with_items({"era\tlevel\tyear", "#title\tt", "#era\tJ0", "#level\tL0"});
+  EXPECT_EQ(load(table, 3), 1);
+  auto no_levels = one_per_line();
+  no_levels[HEADER_LINES - 1] = "0";
+  for (size_t i = HEADER_LINES - 4; i < HEADER_LINES - 1; ++i) no_levels[i] = "";
+  EXPECT_EQ(load(with_items(no_levels), 3), 1);
 }
 
 TEST_F(DataFile, AnItemCountBeyondTheTablesReadsOnlyWhatTheyHold) {
