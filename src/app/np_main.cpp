@@ -239,14 +239,8 @@ void ControlNenpyou::cn_chart() {
   int n = 0;
   for (int i = 0; i < items(); ++i) {
     sc_color(i);
-    int fill = 6, light = 4;
-    switch (score_col) {
-      case SCORE_PASSED: fill = 11, light = 12; break;
-      case SCORE_NEAR: fill = 10, light = 4; break;
-      case SCORE_MISSED: fill = 9, light = 5; break;
-      default: break;
-    }
-    if (da_selectable(i)) nengo_view(n++, fill, light);
+    const ScoreClassLook& look = score_class_look(static_cast<ScoreClass>(score_col));
+    if (da_selectable(i)) nengo_view(n++, look.fill, look.light);
   }
   for (int k = 0; k < lesson_count; ++k) lesinf(jidai_on[k] != 0 ? 14 : 15, k, lesson_name[k]);
 }

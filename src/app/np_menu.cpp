@@ -1,5 +1,6 @@
 #include "app/np_menu.h"
 
+#include "data/score_class.h"
 #include "pc98/bgi.h"
 #include "pc98/console.h"
 #include "pc98/sjis.h"
@@ -22,13 +23,7 @@ const Button kButtons[BUTTONS] = {
     {9, 5, " 問題ﾓｰﾄﾞ  "}, {9, 5, " 設問形式  "},  {9, 5, " 効 果 音  "}, {9, 5, " 記録消去"},
 };
 
-struct Legend {
-  int y, fill, light;
-  const char* label;
-};
-
-const Legend kLegend[] = {
-    {280, 6, 4, " 未 答"}, {300, 11, 12, " 合 格"}, {320, 10, 4, "あと一歩"}, {340, 9, 5, " 残 念 "}};
+constexpr int LEGEND_Y = 280, LEGEND_STEP = 20;
 
 // A settings box on the title bar, and where its label goes.
 struct SettingBox {
@@ -83,9 +78,11 @@ void NenpyouMenu::draw() {
     b.rboxdarkpart(bx, by, BUTTON_W, BUTTON_H, 5, 1);
   }
   help_line(13, blank_help());
-  for (const Legend& l : kLegend) {
-    b.box(20, l.y, 70, 18, l.fill, l.light, 13);
-    b.gsay(0, 22, l.y + 1, 4, pc98::sj(l.label));
+  for (int i = 0; i < SCORE_CLASS_COUNT; ++i) {
+    const ScoreClassLook& l = SCORE_CLASSES[i];
+    int row_y = LEGEND_Y + LEGEND_STEP * i;
+    b.box(20, row_y, 70, 18, l.fill, l.light, 13);
+    b.gsay(0, 22, row_y + 1, 4, pc98::sj(l.legend));
   }
 }
 

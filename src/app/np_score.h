@@ -5,14 +5,7 @@
 
 #include "data/d_arng.h"
 #include "data/np_rec.h"
-
-// The classes of the score chart (score_col), by an item's record.
-enum ScoreClass : int16_t {
-  SCORE_UNASKED = 8,  // never asked in an exam set
-  SCORE_PASSED = 12,  // right at the first try in the last two
-  SCORE_NEAR = 10,    // right at the first try in the last one
-  SCORE_MISSED = 5,   // wrong at the first try in the last one
-};
+#include "data/score_class.h"
 
 class ScoreChartColor : virtual public DataArrange, virtual public RecordFileGet {
  public:

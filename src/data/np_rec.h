@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "data/d_fdat.h"
+#include "data/score_class.h"
 
 constexpr int PLAYER_SIZE = PLAYER_MAX + 1;
-// An item's streak (ok_streak): exam sets in a row answered right at the first try, up to this,
-// at which the item is passed.
-constexpr int16_t STREAK_PASSED = 2;
 
 class RecordFileGet : public DataFileGet {
  public:
