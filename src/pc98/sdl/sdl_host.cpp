@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "pc98/fs.h"
 #include "pc98/input.h"
 #include "pc98/machine.h"
 #include "pc98/say.h"
 #include "pc98/sdl/sdl_audio.h"
 #include "pc98/sdl/sdl_parts.h"
 #include "pc98/sdl/sdl_screen.h"
+#include "pc98/shared_files.h"
+#include "pc98/window_icon.h"
 
 namespace pc98 {
 
@@ -21,6 +24,19 @@ namespace {
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// A missing or short icon file leaves the window manager's default: nothing else depends on it.
+void set_window_icon(SDL_Window* window) {
+  std::string rgb;
+  if (!fs::read(shared_files::path(WINDOW_ICON_FILE), WINDOW_ICON_BYTES, rgb) ||
+      rgb.size() != static_cast<size_t>(WINDOW_ICON_BYTES))
+    return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 24,
+                                                         WINDOW_ICON_SIZE * 3, SDL_PIXELFORMAT_RGB24);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -156,6 +172,10 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   // The window surface goes straight to the window system, not through OpenGL: no GPU
   // libraries and their threads are loaded for it.
   if (!impl_->options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window's class is the desktop entry's StartupWMClass (X11) and its name (Wayland), so
+  // that a dock groups the window with its launcher, whatever the program file is called.
+  setenv("SDL_VIDEO_X11_WMCLASS", WM_CLASS, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WAYLAND_APP_ID, 0);
 }
 
 SdlHost::~SdlHost() {
@@ -201,6 +221,7 @@ bool SdlHost::open_display() {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, SCREEN_W / 2, SCREEN_H / 2);
+  set_window_icon(s.window);
   // Text input runs only while the line input reads; the pointer is hidden over the window.
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_DISABLE);
