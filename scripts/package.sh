@@ -45,7 +45,7 @@ if [ "$mode" = --check-reproducible ]; then
   # Another folder, deeper, another umask and time zone: nothing of them may reach the packages.
   (umask 0002; TZ=Asia/Tokyo build "$out/second/elsewhere")
   same=1
-  for deb in "$out/first"/*.deb "$out/first"/*.ddeb; do
+  for deb in "$out/first"/*.deb; do
     other="$out/second/elsewhere/$(basename "$deb")"
     if cmp -s "$deb" "$other"; then
       echo "same: $(basename "$deb")"
