@@ -22,7 +22,9 @@ bool known(const std::string& bytes) {
 // The copies of the editions shipped before the current one, oldest first.
 const char* const kEarlier[] = {"jnenpyo-1.dat", "jnenpyo-2.dat"};
 
-std::string shipped_file() { return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat"); }
+std::string shipped_file() {
+  return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+}
 
 TEST(Editions, EveryShippedEditionIsKnownAndNoEditOfOne) {
   const std::string first = kept("jnenpyo-1.dat");
@@ -86,7 +88,8 @@ TEST(Editions, AnIdKeepsItsYearAndARetiredIdIsNeverGivenToAnotherEvent) {
         EXPECT_EQ(year(y[i]), year(old->second)) << "id " << ids[i];
       }
       if (e > 0 && !before.count(ids[i]) && ids[i] <= newest) {
-        EXPECT_EQ(y[i], old == when_of.end() ? "" : old->second) << "id " << ids[i] << " given to another event";
+        EXPECT_EQ(y[i], old == when_of.end() ? "" : old->second)
+            << "id " << ids[i] << " given to another event";
       }
     }
     for (size_t i = 0; i < ids.size(); ++i) when_of[ids[i]] = y[i];
