@@ -97,14 +97,9 @@ bool finish_cut_update(std::string& message) {
         fault.name, folder, backup_bound(fault.name), kJournal);
     return false;
   }
-  // Only a file that cannot be read or written is left as a fault here.
-  for (const pc98::fs::File& f : fault.kind == pc98::fs::FolderFault::NONE ? files : std::vector<pc98::fs::File>{}) {
-    if (!pc98::fs::replace(f.name, f.bytes)) {
-      fault.name = f.name;
-      fault.kind = pc98::fs::FolderFault::UNREADABLE;
-      break;
-    }
-  }
+  // What is left: a file of the backup that cannot be read, or one that cannot be written back.
+  for (size_t i = 0; fault.kind == pc98::fs::FolderFault::NONE && i < files.size(); ++i)
+    if (!pc98::fs::replace(files[i].name, files[i].bytes)) fault = {pc98::fs::FolderFault::UNREADABLE, files[i].name};
   if (fault.kind != pc98::fs::FolderFault::NONE) {
     message = pc98::say(
         "an update of the chronology was cut short, and %s cannot be put back from %s; copy the "
