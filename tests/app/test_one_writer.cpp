@@ -225,13 +225,10 @@ TEST(TwoCopiesOnOneRecord, TheSecondIsRefusedAndTheFirstsSetsAreKept) {
 
   Paused first(s, script);
   ASSERT_TRUE(first.stopped()) << "the first copy ended before its set was recorded";
-  // The second copy, on the same record, would record a set of its own over the first's: each
-  // item wrong at the first try, right after it and in the second pass.
-  std::string second = "key RETURN\n" + learner::command(0);
-  for (size_t i : asked) second += learner::year_keys("0") + learner::year_keys(data.year[i]);
-  for (size_t i : asked) second += learner::year_keys(data.year[i]);
-  EXPECT_EQ(s.run(second + "key ESC\nkey ESC\nkey RETURN\n", {"--dir", "learner"}),
-            EXIT_LEARNER_DIR_IN_USE)
+  // The second copy, on the same record, would clear it (記録消去), the first's set with it.
+  EXPECT_EQ(
+      s.run("key RETURN\n" + learner::command(7) + "key ESC\nkey RETURN\n", {"--dir", "learner"}),
+      EXIT_LEARNER_DIR_IN_USE)
       << s.err();
   EXPECT_TRUE(first.running()) << "the first copy ended before the second started";
   EXPECT_EQ(first.finish(), 0);
