@@ -101,6 +101,7 @@ window.koyomi = {
     });
   },
   take() { return queue.shift() || null; },
+  interrupt() { if (wake) wake(); },  // ends a wait at once (lock.js: another tab takes over)
   textInput(on) {
     textOn = on;
     lineField.value = '';

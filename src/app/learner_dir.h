@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/editions.h"
+#include "pc98/fs.h"
 
 namespace learner_dir {
 
@@ -34,8 +35,16 @@ bool enter(const std::string& dir, std::string& error);
 bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known,
             long now, std::string& message);
 
-// The setup step before the program starts in the learner directory dir: enter, then update
-// with the chronology shipped beside the program and the machine's clock.
-bool prepare(const std::string& dir, std::string& message);
+// How the setup step went.
+enum class Ready { READY, FAILED, IN_USE };
+
+// The setup step before the program starts in the learner directory dir: enter; take its lock,
+// which lock holds from then on (a directory that cannot be written needs none); then update.
+// IN_USE, with a message, when another running copy of the program holds the lock: nothing in
+// the directory is touched then. FAILED with a message as update's.
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::string& shipped_path,
+              std::span<const editions::Fingerprint> known, long now, std::string& message);
+// The same with the chronology shipped beside the program and the machine's clock.
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message);
 
 }  // namespace learner_dir

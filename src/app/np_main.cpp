@@ -27,13 +27,14 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 // ---- start-up and shutdown
 
 int koyomi_main(const KoyomiStart& start) {
+  pc98::fs::FolderLock lock;  // held to the end of the run
   if (!start.learner_dir.empty() || start.default_dir) {
     std::string message;
-    bool ready = learner_dir::prepare(start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir,
-                                      message);
-    if (!ready) {
+    learner_dir::Ready ready = learner_dir::prepare(
+        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message);
+    if (ready != learner_dir::Ready::READY) {
       pc98::alert(message);
-      return EXIT_LEARNER_DIR;
+      return ready == learner_dir::Ready::IN_USE ? EXIT_LEARNER_DIR_IN_USE : EXIT_LEARNER_DIR;
     }
     if (!message.empty()) pc98::tell(message);
   }

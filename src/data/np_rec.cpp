@@ -38,8 +38,6 @@ bool blank_line() {
 }
 
 constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
-constexpr size_t RESULT_LINE_MAX = 64;
-constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
 
 // A word of a header that a learner sees: something, and no control bytes (a NUL would cut it).
 bool fair_word(const std::string& w) {

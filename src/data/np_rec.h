@@ -2,12 +2,16 @@
 // format ("ar", "br", "cr" + key + ".rec"), and the start-up dialogue that picks or creates it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/d_fdat.h"
 #include "data/score_class.h"
 
 constexpr int PLAYER_SIZE = PLAYER_MAX + 1;
+// The most that is read of a result file: a line of two counts per item, with room to spare.
+constexpr size_t RESULT_LINE_MAX = 64;
+constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
 
 class RecordFileGet : public DataFileGet {
  public:

@@ -36,7 +36,7 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
                 '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
 
 // Files of root only: no path leaves it.
-function serve(roots, port) {
+export function serve(roots, port) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let root = roots.site, rel = decodeURIComponent(url.pathname);
@@ -56,10 +56,10 @@ function serve(roots, port) {
   });
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // promise, or a failure naming what did not happen by the deadline.
-function by(deadline, what, promise) {
+export function by(deadline, what, promise) {
   let timer;
   const late = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error(`${what}: no answer in time`)), Math.max(deadline - Date.now(), 0));
@@ -67,7 +67,7 @@ function by(deadline, what, promise) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
-async function devtoolsPort(profile, deadline) {
+export async function devtoolsPort(profile, deadline) {
   const file = path.join(profile, 'DevToolsActivePort');
   while (Date.now() < deadline) {
     try {
@@ -80,7 +80,7 @@ async function devtoolsPort(profile, deadline) {
 }
 
 // consoleLines collects the page's console, for the report of a failed load.
-function connect(url, consoleLines) {
+export function connect(url, consoleLines) {
   const ws = new WebSocket(url);
   let id = 0;
   const pending = new Map();
@@ -106,6 +106,19 @@ function connect(url, consoleLines) {
   });
 }
 
+// Headless Chromium on the profile, its DevTools port written into the profile's folder.
+export function startChromium(profile, window) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--hide-scrollbars', '--force-device-scale-factor=1', '--force-color-profile=srgb',
+    '--password-store=basic', `--user-data-dir=${path.resolve(profile)}`, '--remote-debugging-port=0',
+    `--window-size=${window.replace('x', ',')}`, 'about:blank'];
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  // No session bus: a browser that looks for one (a keyring, portals) waits for it in vain.
+  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
+  return spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], env });
+}
+
 // Resolves to the result above; rejects when the page does not reach the title.
 export async function loadPage(o) {
   o = { clip: '640x400', window: '800x600', timeout: '60', ...o };
@@ -115,15 +128,7 @@ export async function loadPage(o) {
   const origin = `http://127.0.0.1:${server.address().port}`;
   fs.mkdirSync(o.profile, { recursive: true });
   fs.rmSync(path.join(o.profile, 'DevToolsActivePort'), { force: true });
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', '--force-device-scale-factor=1', '--force-color-profile=srgb',
-    '--password-store=basic', `--user-data-dir=${path.resolve(o.profile)}`, '--remote-debugging-port=0',
-    `--window-size=${o.window.replace('x', ',')}`, 'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  // No session bus: a browser that looks for one (a keyring, portals) waits for it in vain.
-  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
-  const chrome = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], env });
+  const chrome = startChromium(o.profile, o.window);
   let log = '';
   chrome.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
   const exited = new Promise((r) => chrome.on('exit', r));

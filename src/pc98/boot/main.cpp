@@ -44,7 +44,8 @@ std::string usage() {
       "  --version          the version of koyomi\n"
       "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
       "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
-      "program waits for input, 4 when the learner directory cannot be made ready.\n");
+      "program waits for input, 4 when the learner directory cannot be made ready, 5 when\n"
+      "another copy of koyomi is using the learner directory.\n");
 }
 
 struct Args {

@@ -36,7 +36,12 @@ EM_ASYNC_JS(int, js_load_learner_dir, (const char* dir), {
   FS.mount(IDBFS, {}, path);
   return await new Promise((resolve) => FS.syncfs(true, (err) => resolve(err ? 1 : 0)));
 });
-EM_JS(void, js_finished, (const char* how), { koyomi.finished(UTF8ToString(how)); });
+// The end of the program frees the learner's files for another tab (web/lock.js).
+EM_JS(void, js_finished, (const char* how), {
+  if (window.koyomiLock) koyomiLock.ended();
+  koyomi.finished(UTF8ToString(how));
+});
+EM_JS(void, js_stopped_for_another_tab, (), { koyomiLock.stopped(); });
 EM_JS(void, js_status, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
 
 struct Args {
@@ -125,6 +130,9 @@ int main(int argc, char** argv) {
   } catch (const pc98::WebHost::ScriptEnded&) {
     host.show_now();
     js_finished("script");
+    return 0;
+  } catch (const pc98::WebHost::TakenOver&) {
+    js_stopped_for_another_tab();
     return 0;
   }
   js_finished("ended");

@@ -32,6 +32,7 @@ EM_JS(void, js_text_input, (bool on), { koyomi.textInput(on); });
 EM_JS(void, js_tone, (int hz), { koyomi.tone(hz); });
 EM_JS(void, js_bell, (), { koyomi.bell(); });
 EM_JS(double, js_now, (), { return performance.now(); });
+EM_JS(bool, js_lock_lost, (), { return !!(window.koyomiLock && koyomiLock.lost()); });
 
 // Event kinds as the page queues them.
 enum Event {
@@ -125,6 +126,8 @@ void WebHost::poll(int ms, bool hungry, InputSink& input) {
   }
   if (hungry && ms > 0) ms = idle_wait(ms);
   js_wait(ms > 0 ? ms : 0);
+  // Between two waits every file the program wrote is stored whole: here it may stop.
+  if (js_lock_lost()) throw TakenOver{};
   deliver_events(input);
 }
 

@@ -26,6 +26,8 @@ class WebHost : public Host {
   };
   // Thrown when the program waits for input and the script has nothing left.
   using ScriptEnded = KeyScript::Ended;
+  // Thrown at a wait once another tab has asked for the learner's files (web/lock.js).
+  struct TakenOver {};
 
   // script: the key script, or nullptr for a learner at the page.
   WebHost(Options options, std::unique_ptr<KeyScript> script);
