@@ -31,6 +31,7 @@ function send(type, a = 0, b = 0, text = '') {
 // A square wave like the PC-98 speaker. Browsers start audio only after a key or a touch; the
 // context is suspended after a second of silence so that a quiet page costs nothing.
 const LEVEL = 0.18, BELL_HZ = 2000, BELL_MS = 100, RAMP_S = 0.001, QUIET_MS = 1000;
+const AT_ONCE_S = 0.0001;
 let audio = null, tone = null, quietTimer = 0;
 
 // A running context costs an audio thread: it is started here only to be allowed, and stopped
@@ -114,9 +115,15 @@ window.koyomi = {
     if (hz > 0) {
       soundStarted();
       if (!tone) tone = square(hz);
+      if (hz !== tone.hz) Object.assign(tone, { replaced: tone.hz || 0, at: now, hz });
       tone.osc.frequency.setValueAtTime(hz, now);
       fade(tone, LEVEL, now);
     } else if (tone) {
+      // A tone switched off the moment it was switched on (the end of every tone pattern) never
+      // sounds: the one before it fades out instead.
+      if (tone.replaced && now - tone.at < AT_ONCE_S) {
+        tone.osc.frequency.setValueAtTime(tone.replaced, now);
+      }
       fade(tone, 0, now);
       stopLater(tone, now);
       tone = null;

@@ -113,7 +113,6 @@ void Main::m_systemset() {
   }
   if (end_state == END_NONE) end_state = dc_nenpyou();
   rec_format = ques_format;
-  rf_rec_def();
   rf_load();
 }
 
@@ -160,18 +159,16 @@ bool ControlNenpyou::cn_command(int command) {
       cn_takejidai();
       return false;
     case MENU_RANGE:
-      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % 3);
+      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % LEVEL_COUNT);
       break;
     case MENU_MODE:
       siken_mode = static_cast<int16_t>((siken_mode + 1) % 2);
       break;
     case MENU_FORMAT:
-      rf_rec_def();
       cn_save_results();
       ques_format = static_cast<int16_t>((ques_format + 1) % FORMAT_COUNT);
       ques_form = ques_format;
       rec_format = ques_format;
-      rf_rec_def();
       // What the new format's file lacks (the whole file, or its last lines) starts at zero:
       // the counts of the format left belong to that format only.
       rf_ini();
@@ -256,7 +253,6 @@ void ControlNenpyou::cn_record() {
     ask_count[item] = bump(ask_count[item]);
     ok_streak[item] = first_ok[q] == 1 ? bump(ok_streak[item]) : 0;
   }
-  rf_rec_def();
   cn_save_results();
 }
 
@@ -268,7 +264,7 @@ void ControlNenpyou::cn_save_results() {
 }
 
 void ControlNenpyou::cn_takemitudo() {
-  if (mitudo_range < 0 || mitudo_range > 2) return;
+  if (mitudo_range < 0 || mitudo_range >= LEVEL_COUNT) return;
   mitudo_on[0] = 1;
   mitudo_on[1] = mitudo_range >= 1 ? 1 : 0;
   mitudo_on[2] = mitudo_range == 2 ? 1 : 0;

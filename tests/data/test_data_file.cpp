@@ -162,6 +162,32 @@ TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
   EXPECT_EQ(d.item_mitudo[1], -1) << "level 2 of one level";
 }
 
+// The format's limits by their numbers, at the boundary: an era or level name of 19 bytes is
+// read whole and one of 20 loses its last byte; a line of 126 bytes is read whole and one of 127
+// loses its last byte.
+TEST_F(DataFile, ANameHolds19BytesAndALine126) {
+  const std::string nine = kt::sj("奈良奈良奈良奈良奈");  // 18 bytes
+  std::vector<std::string> h = {
+      "t", "c", "3 " + std::string(19, 'x') + " " + std::string(20, 'y') + " " + nine + "a", "13"};
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
+  std::string levels;
+  for (int i = 0; i < 13; ++i) levels += "L" + std::to_string(i) + " ";
+  h.push_back(levels);
+  struct Case {
+    size_t bytes;  // of the first item's codes line, which ends in level 12
+    int level;
+  };
+  for (const Case& c : {Case{126, 12}, Case{127, 1}}) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_EQ(load(with_items(h, ("0" + std::string(c.bytes - 3, ' ') + "12").c_str()), 3), 0);
+    EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+    EXPECT_EQ(std::string(d.jidai_name[1]), std::string(19, 'y'));
+    EXPECT_EQ(std::string(d.jidai_name[2]), nine + "a");
+    EXPECT_EQ(d.mitudo_count, 13);
+    EXPECT_EQ(d.item_mitudo[0], c.level);
+  }
+}
+
 TEST_F(DataFile, MoreEraNamesThanTheTableAreReadPastAndDropped) {
   std::string eras = "30";
   for (auto& n : era_names(30)) eras += " " + n;

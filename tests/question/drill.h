@@ -110,7 +110,6 @@ class Drill : public kt::Machine {
     m->mouse_on = 0;
     m->sound_on = 0;
     m->ques_format = m->ques_form = m->rec_format = static_cast<int16_t>(format);
-    m->rf_rec_def();
     m->rf_load();
     m->panel_format = -1;  // drawn by the question loop
   }
