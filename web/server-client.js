@@ -287,7 +287,8 @@
     let response;
     try {
       response = await api('PUT', `/files/${encodeURIComponent(entry.name)}`, { body: entry.bytes, headers });
-    } catch (_) {
+    } catch (err) {
+      console.warn(`koyomi: ${entry.name} not sent: ${err.message}`);
       return false;
     }
     if (response.ok) {
@@ -329,25 +330,25 @@
   function unquote(tag) { return tag ? tag.replace(/^W\//, '').replace(/^"|"$/g, '') : null; }
 
   // Sends what waits, oldest first; stops at the first the server cannot take now.
+  async function sendPending() {
+    const waited = retryTimer !== 0;
+    while (pending.length) {
+      const entry = pending[0];
+      if (!(await send(entry))) break;
+      pending.shift();
+      await drop(entry.key);
+      showPending();
+    }
+    if (waited && !pending.length && !conflicted) told('未送信だった記録をサーバーに送りました。');
+  }
+
   function flush() {
-    flushing = flushing || (async () => {
-      const waited = retryTimer !== 0;
-      try {
-        while (pending.length) {
-          const entry = pending[0];
-          if (!(await send(entry))) break;
-          pending.shift();
-          await drop(entry.key);
-          showPending();
-        }
-        if (waited && !pending.length && !conflicted) told('未送信だった記録をサーバーに送りました。');
-      } finally {
-        clearTimeout(retryTimer);
-        retryTimer = 0;
-        flushing = null;
-        if (pending.length) retryTimer = setTimeout(flush, RETRY_MS);
-      }
-    })();
+    flushing = flushing || sendPending().finally(() => {
+      clearTimeout(retryTimer);
+      retryTimer = 0;
+      flushing = null;
+      if (pending.length) retryTimer = setTimeout(flush, RETRY_MS);
+    });
     return flushing;
   }
 
@@ -409,6 +410,7 @@
     for (const p of pending) FS.writeFile(`${LEARNER_DIR}/${p.name}`, p.bytes);
   }
 
+  // Resolves once the learner is signed in; at once without a class server.
   async function start() {
     let me = await whoIsIn();
     if (me === undefined) return;
@@ -422,6 +424,12 @@
     document.body.classList.remove('class-signing-in');
     learner = me;
     showLearner();
+  }
+
+  // When the program is about to start: its learner directory filled from the server.
+  async function ready() {
+    await signedIn;
+    if (!learner) return;
     for (;;) {
       try {
         await fill();
@@ -439,13 +447,13 @@
   const again = document.querySelector('#ended button');
   if (again) again.addEventListener('click', () => location.reload());
 
-  const started = start();
+  const signedIn = start();
   window.addEventListener('online', () => { if (pending.length) flush(); });
 
   // The program waits on these: they never fail, whatever the server does.
   const never = (what) => (err) => console.warn(`koyomi: ${what}: ${err.message}`);
   window.koyomiServer = {
-    ready: () => started.catch(never('the class server')),
+    ready: () => ready().catch(never('the class server')),
     replaced: (path) => replaced(path).catch(never(path)),
     // What waits and what the server has, for the page's tests.
     state: () => ({ signedIn: !!learner, pending: pending.map((p) => p.name), conflicted,
