@@ -15,6 +15,7 @@
   const TOLD_MS = 15000;
   const MIN_PASSWORD = 6;
   const STORE_DB = 'koyomi-class', STORE = 'pending';
+  const SERVER_SEEN = 'koyomi-class-server';  // this origin has been a class server
 
   const $ = (id) => document.getElementById(id);
   const el = (tag, props = {}, ...children) => {
@@ -55,6 +56,14 @@
       if (j && j.message) return j.message;
     } catch (_) { /* no JSON */ }
     return fallback;
+  }
+
+  function knownServer() {
+    try {
+      return localStorage.getItem(SERVER_SEEN) === '1';
+    } catch (_) {
+      return false;
+    }
   }
 
   const isJson = (response) => (response.headers.get('Content-Type') || '').includes('application/json');
@@ -104,6 +113,7 @@
   let retryTimer = 0;
   let flushing = null;
   let conflicted = false;
+  let filled = false;           // the program runs on the files loaded from the server
 
   const userKey = (me) => `${me.class_code}/${me.number}`;
   const entryKey = (name) => `${userKey(learner)}/${name}`;
@@ -281,6 +291,7 @@
   // One file to the server. true when the server holds it (or has kept it as a conflict copy);
   // false while the server cannot be reached or will not take it now.
   async function send(entry) {
+    if (entry.conflict) return keepConflict(entry);
     const headers = { 'Content-Type': 'application/octet-stream' };
     if (entry.base) headers['If-Match'] = `"${entry.base}"`;
     else headers['If-None-Match'] = '*';
@@ -323,7 +334,7 @@
     document.body.dataset.classConflict = entry.name;
     notice('別の端末で先に記録が保存されていました。サーバーの記録をそのまま残し、この端末の記録は先生が' +
            '戻せるようにサーバーに預けました。サーバーの記録で続けます。', 'サーバーの記録で続ける',
-           () => location.reload());
+           () => (filled ? location.reload() : $('class-notice').remove()));
     return true;
   }
 
@@ -359,12 +370,12 @@
     const slash = full.lastIndexOf('/');
     const name = full.slice(slash + 1);
     if (full.slice(0, slash) !== LEARNER_DIR || name.startsWith('.') || name.toLowerCase() === CHRONOLOGY) return;
-    // After a conflict this device's copies are no longer the record's lineage.
-    if (conflicted) return;
     const bytes = FS.readFile(full);
     const old = pending.find((p) => p.name === name);
-    // A file not sent yet keeps the version it was made from.
-    const entry = { key: entryKey(name), name, bytes, base: old ? old.base : versions.get(name) || null, at: Date.now() };
+    // A file not sent yet keeps the version it was made from. After a conflict this device's
+    // files are no longer the record's: they too go to the teacher as conflict copies.
+    const entry = { key: entryKey(name), name, bytes, base: old ? old.base : versions.get(name) || null,
+                    conflict: conflicted, at: Date.now() };
     pending = pending.filter((p) => p !== old);
     pending.push(entry);
     try {
@@ -407,13 +418,25 @@
       FS.writeFile(`${LEARNER_DIR}/${f.name}`, bytes);
       versions.set(f.name, version || f.version);
     }
-    for (const p of pending) FS.writeFile(`${LEARNER_DIR}/${p.name}`, p.bytes);
+    for (const p of pending) if (!p.conflict) FS.writeFile(`${LEARNER_DIR}/${p.name}`, p.bytes);
+    // A conflict of an earlier visit's files is settled: this program starts from the server's.
+    conflicted = pending.some((p) => p.conflict);
+    filled = true;
   }
 
   // Resolves once the learner is signed in; at once without a class server.
   async function start() {
     let me = await whoIsIn();
-    if (me === undefined) return;
+    if (me === undefined && !knownServer()) return;
+    while (me === undefined) {
+      // Started offline from a cache: the browser's own storage is not this learner's record.
+      await new Promise((resolve) => notice('サーバーにつながりません。つながってからもう一度試してください。',
+                                            'もう一度', () => { $('class-notice').remove(); resolve(); }));
+      me = await whoIsIn();
+    }
+    try {
+      localStorage.setItem(SERVER_SEEN, '1');
+    } catch (_) { /* private mode */ }
     document.documentElement.classList.add('class-server');
     let password = '';
     if (!me) ({ me, password } = await signInForm());

@@ -231,6 +231,7 @@ try {
         return n ? 'conflict: ' + n.textContent : t ? 'sent: ' + t.textContent : ''; })()`));
     }
     console.log(`conflict: ${told.join(' | ')}`);
+    for (const d of [a, b]) await d.shot(path.join(work, `${d.name}.png`), null);
     if (told.some((t) => !t)) throw new Error(`a device was not told: ${told.join(' | ')}`);
     if (told.filter((t) => t.startsWith('conflict')).length !== 1) throw new Error('not exactly one conflict');
     const copies = await must(await teacher('GET', `/api/v1/classes/${code}/students/${STUDENT.number}/conflicts`), 'conflicts');
