@@ -49,10 +49,12 @@ async function startServer(listen = '127.0.0.1:0') {
   origin = address;
 }
 
+const STOP_MS = 10000;
 async function stopServer() {
   server.child.kill('SIGTERM');
-  const code = await server.exited;
-  if (code !== 0) throw new Error(`the server ended with ${code} on SIGTERM`);
+  const late = sleep(STOP_MS).then(() => 'still running');
+  const code = await Promise.race([server.exited, late]);
+  if (code !== 0) throw new Error(`the server on SIGTERM: ${code}`);
   server = null;
 }
 
@@ -172,6 +174,16 @@ async function atMenu(name, code) {
 const fileOnServer = async (student, name) =>
   Buffer.from(await must(await student('GET', `/api/v1/files/${name}`), name)).toString('latin1');
 
+// A hang anywhere fails the case with where it was, before ctest's own limit ends it unheard.
+const WATCHDOG_MS = 100000;
+let step = 'the start';
+const at = (what) => { step = what; };
+setTimeout(() => {
+  console.error(`${which}: stuck at ${step}\n--- the server:\n${serverLog}`);
+  for (const d of devices) console.error(`--- ${d.name}:\n${d.console.slice(-15).join('\n')}`);
+  process.exit(1);
+}, WATCHDOG_MS).unref();
+
 try {
   await startServer();
   console.log(`${which}: the server at ${origin}`);
@@ -199,14 +211,20 @@ try {
   } else if (which === 'offline') {
     const { code } = await classReady();
     const student = await seededStudent(code);
+    at('the menu');
     const d = await atMenu('device', code);
+    at('the server stopping');
     await stopServer();
+    at('the set');
     await examSet(d);
     await d.until(`document.getElementById('class-pending')?.textContent === '未送信 1 件' &&
                    !document.getElementById('class-pending').hidden`, 'the notice of one file not sent');
     const listen = new URL(origin).host;
+    at('the server starting again');
     await startServer(listen);
+    at('the pending file sent');
     await d.until(`document.getElementById('class-pending').hidden`, 'the notice gone', 20);
+    at('the file on the server');
     const results = await fileOnServer(student, 'arabc.rec');
     const passedOnce = results.split('\r\n').filter((l) => l === '1 1').length;
     if (passedOnce !== FIRST_SET.length) throw new Error(`arabc.rec on the server has ${passedOnce} items right once`);
@@ -217,12 +235,17 @@ try {
     // Both devices start from the same result file, then save while the server is away.
     await must(await student('PUT', '/api/v1/files/arabc.rec', { body: Buffer.from('0 0\r\n'.repeat(257)),
       headers: { 'If-None-Match': '*', 'Content-Type': 'application/octet-stream' } }), 'seed arabc.rec');
+    at('the menus');
     const a = await atMenu('device-a', code), b = await atMenu('device-b', code);
+    at('the server stopping');
     await stopServer();
+    at('the sets');
     await examSet(a);
     await examSet(b);
     for (const d of [a, b]) await d.until(`document.getElementById('class-pending')?.textContent === '未送信 1 件'`, 'pending');
+    at('the server starting again');
     await startServer(new URL(origin).host);
+    at('the pending files sent');
     for (const d of [a, b]) await d.until(`document.getElementById('class-pending').hidden`, 'the notice gone', 20);
     const told = [];
     for (const d of [a, b]) {
@@ -271,5 +294,5 @@ try {
   process.exitCode = 1;
 } finally {
   for (const d of devices) await d.close();
-  if (server) server.child.kill('SIGTERM');
+  if (server) server.child.kill('SIGKILL');
 }
