@@ -147,6 +147,9 @@ async function examSet(d) {
   await d.keys('RIGHT', 'RETURN');  // メニューへ
 }
 
+// 記録消去 on the top menu: the result file written again, all counts 0.
+const clearRecord = (d) => d.keys('DOWN', 'DOWN', 'DOWN', 'DOWN', 'DOWN', 'DOWN', 'DOWN', 'RETURN');
+
 // A student whose exam mode and record are on the server, from a headless run; the student's
 // client.
 async function seededStudent(code) {
@@ -241,7 +244,7 @@ try {
     await stopServer();
     at('the sets');
     await examSet(a);
-    await examSet(b);
+    await clearRecord(b);  // a result file of its own, not the same as A's
     for (const d of [a, b]) await d.until(`document.getElementById('class-pending')?.textContent === '未送信 1 件'`, 'pending');
     at('the server starting again');
     await startServer(new URL(origin).host);
@@ -260,7 +263,28 @@ try {
     const copies = await must(await teacher('GET', `/api/v1/classes/${code}/students/${STUDENT.number}/conflicts`), 'conflicts');
     if (copies.conflicts.length !== 1 || copies.conflicts[0].name !== 'arabc.rec')
       throw new Error(`conflict copies: ${JSON.stringify(copies)}`);
-    console.log('conflict: one conflict copy kept, both devices told');
+    // The teacher gives the losing device's copy back through the teacher's page.
+    at('the restore');
+    const before = await fileOnServer(student, 'arabc.rec');
+    const t = await device('teacher');
+    await t.go(`${origin}/teacher/`);
+    await t.until(`!document.getElementById('signin').hidden`, 'the sign-in');
+    await t.evaluate(`(() => { const f = document.getElementById('signin');
+      f.elements.name.value = ${JSON.stringify(TEACHER)}; f.password.value = ${JSON.stringify(TEACHER_PASSWORD)};
+      f.requestSubmit(); })()`);
+    await t.until(`!!document.querySelector('#class-rows tr[data-code] button')`, 'the class');
+    await t.evaluate(`document.querySelector('#class-rows tr[data-code] button').click()`);
+    const row = `#student-rows tr[data-number="${STUDENT.number}"]`;
+    await t.until(`!!document.querySelector('${row} td:nth-child(5) button')`, 'the conflict count');
+    await t.evaluate(`document.querySelector('${row} td:nth-child(5) button').click()`);
+    await t.until(`!!document.querySelector('#conflict-rows tr button')`, 'the conflict copy');
+    await t.evaluate(`window.confirm = () => true; document.querySelector('#conflict-rows tr button').click()`);
+    await t.until(`document.querySelector('#conflict-rows tr td:nth-child(4)')?.textContent !== '—'`, 'the restore');
+    const after = await fileOnServer(student, 'arabc.rec');
+    const copy = Buffer.from(await must(await teacher('GET',
+      `/api/v1/classes/${code}/students/${STUDENT.number}/conflicts/${copies.conflicts[0].id}`), 'the copy')).toString('latin1');
+    if (after === before || after !== copy) throw new Error('the restored file is not the conflict copy');
+    console.log('conflict: one conflict copy kept, both devices told, the teacher restored it');
   } else if (which === 'teacher') {
     const once = teacherAdd();
     const t = await device('teacher', '1000x800');
