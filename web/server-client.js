@@ -145,10 +145,14 @@
     box.title = 'サーバーにつながると送ります。このページを閉じても消えません。';
   }
 
+  // Keys typed into the page's own forms are not the program's.
+  const ownKeys = (box) => box.addEventListener('keydown', (e) => e.stopPropagation());
+
   function notice(text, button, action) {
     const old = $('class-notice');
     if (old) old.remove();
     const box = el('div', { id: 'class-notice', role: 'alertdialog' }, el('p', { textContent: text }));
+    ownKeys(box);
     if (button) {
       const b = el('button', { type: 'button', textContent: button });
       b.addEventListener('click', action);
@@ -193,7 +197,8 @@
         nameRow,
         field('パスワード', 'password', { type: 'password', autocomplete: 'current-password' }),
         el('label', { className: 'check' }, joining, el('span', { textContent: '初めての人は登録' })),
-        submit, message);
+        submit, message, el('p', { className: 'teacher' }, el('a', { href: 'teacher/', textContent: '先生のページ' })));
+      ownKeys(form);
       const setJoin = () => {
         nameRow.hidden = !joining.checked;
         nameRow.querySelector('input').required = joining.checked;
@@ -260,6 +265,7 @@
         oldRow, field('新しいパスワード', 'new_password', { type: 'password', autocomplete: 'new-password',
                                                           placeholder: `${MIN_PASSWORD} 文字以上` }),
         submit, message);
+      ownKeys(form);
       form.addEventListener('submit', async (e) => {
         e.preventDefault();
         const v = { old_password: oldPassword || form.old_password.value, new_password: form.new_password.value };

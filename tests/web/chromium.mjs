@@ -99,9 +99,18 @@ export async function launch({ profile, window = '800x600', name = path.basename
       for (const n of names) {
         const [code, key, keyCode] = keyOf(n);
         const common = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-        await send('Input.dispatchKeyEvent', { type: 'keyDown', ...common });
+        // Return types a carriage return too, which is what sends a form.
+        const text = key === 'Enter' ? { text: '\r' } : {};
+        await send('Input.dispatchKeyEvent', { type: 'keyDown', ...common, ...text });
         await send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
         await sleep(30);
+      }
+    },
+    // Text typed key by key into what has the focus (ASCII), as a person types it.
+    async type(text) {
+      for (const ch of text) {
+        await send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+        await send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
       }
     },
     async viewport(width, height, mobile = false) {

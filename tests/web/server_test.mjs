@@ -128,6 +128,17 @@ async function signIn(d, code, join) {
   })()`);
 }
 
+// The same by the keyboard, field after field, Return at the end.
+async function typeSignIn(d, code) {
+  await d.until(`!!document.querySelector('#class-signin [name=class_code]')`, 'the sign-in form');
+  for (const [field, text] of [['class_code', code.toLowerCase()], ['number', String(STUDENT.number)],
+                               ['password', STUDENT.password]]) {
+    await d.evaluate(`document.querySelector('#class-signin [name=${field}]').focus()`);
+    await d.type(text);
+  }
+  await d.keys('RETURN');
+}
+
 const title = (d, t, seconds) => d.until(`document.title === ${JSON.stringify(t)}`, `the title '${t}'`, seconds);
 const SCRIPT_ENDED = 'koyomi: script ended', ENDED = 'koyomi: ended';
 
@@ -181,7 +192,7 @@ const fileOnServer = async (student, name) =>
 const WATCHDOG_MS = 100000;
 let step = 'the start';
 const at = (what) => { step = what; };
-setTimeout(() => {
+const watchdog = setTimeout(() => {
   console.error(`${which}: stuck at ${step}\n--- the server:\n${serverLog}`);
   for (const d of devices) console.error(`--- ${d.name}:\n${d.console.slice(-15).join('\n')}`);
   process.exit(1);
@@ -202,7 +213,7 @@ try {
     headless('chart.txt', 3);
     const b = await device('device-b');
     await b.go(testPage('record-menu.txt'));
-    await signIn(b, code, false);
+    await typeSignIn(b, code);
     await title(b, SCRIPT_ENDED);
     await b.shot(path.join(work, 'record-menu.png'));
     same(path.join(work, 'record-menu.png'), 'record-menu.png');
@@ -319,4 +330,5 @@ try {
 } finally {
   for (const d of devices) await d.close();
   if (server) server.child.kill('SIGKILL');
+  clearTimeout(watchdog);
 }
