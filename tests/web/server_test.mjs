@@ -233,6 +233,7 @@ try {
     await examSet(d);
     await d.until(`document.getElementById('class-pending')?.textContent === '未送信 1 件' &&
                    !document.getElementById('class-pending').hidden`, 'the notice of one file not sent');
+    await d.shot(path.join(work, 'pending.png'), null);
     const listen = new URL(origin).host;
     at('the server starting again');
     await startServer(listen);
