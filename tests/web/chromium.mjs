@@ -122,11 +122,13 @@ export async function launch({ profile, window = '800x600', name = path.basename
       const r = await send('Page.captureScreenshot', params);
       fs.writeFileSync(file, Buffer.from(r.data, 'base64'));
     },
+    // A browser that does not answer the close in time is killed.
     async close() {
-      await send('Browser.close').catch(() => {});
-      const timer = setTimeout(() => chrome.kill(), 10000);
+      const timer = setTimeout(() => chrome.kill('SIGKILL'), 10000);
+      send('Browser.close').catch(() => {});
       await exited;
       clearTimeout(timer);
+      ws.close();
     },
     log: () => log,
   };
