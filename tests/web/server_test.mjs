@@ -129,10 +129,10 @@ async function signIn(d, code, join) {
 }
 
 // The same by the keyboard, field after field, Return at the end.
-async function typeSignIn(d, code) {
+async function typeSignIn(d, code, password = STUDENT.password) {
   await d.until(`!!document.querySelector('#class-signin [name=class_code]')`, 'the sign-in form');
   for (const [field, text] of [['class_code', code.toLowerCase()], ['number', String(STUDENT.number)],
-                               ['password', STUDENT.password]]) {
+                               ['password', password]]) {
     await d.evaluate(`document.querySelector('#class-signin [name=${field}]').focus()`);
     await d.type(text);
   }
@@ -319,7 +319,24 @@ try {
     await t.until(`document.querySelector('#student-rows tr[data-number="${STUDENT.number}"]')?.textContent.includes(${JSON.stringify(STUDENT.name)})`,
                   'the student in the class');
     await t.shot(path.join(work, 'teacher-class.png'), null);
-    console.log('teacher: signed in, chose a password, made a class and sees the student who joined');
+    // A reset: the one-time password on the page; the student signs in with it and chooses one.
+    await t.evaluate(`window.confirm = () => true;
+      document.querySelector('#student-rows tr[data-number="${STUDENT.number}"] button').click()`);
+    await t.until(`document.getElementById('message').textContent.includes('一度だけ')`, 'the one-time password');
+    const oneTime = /: (\S+)/.exec(await t.evaluate(`document.getElementById('message').textContent`))[1];
+    const s = await device('student');
+    await s.go(`${origin}/index.html`);
+    await typeSignIn(s, code, oneTime);
+    await s.until(`!!document.querySelector('#class-signin [name=new_password]')`, 'the choice of a password');
+    await s.evaluate(`document.querySelector('#class-signin [name=new_password]').focus()`);
+    const chosen = 'mine-again';
+    await s.type(chosen);
+    await s.keys('RETURN');
+    await s.until(`koyomiServer.state().signedIn && koyomi.firstFrame() > 0`, 'the program after the new password');
+    const again = client();
+    await must(await again('POST', '/api/v1/login', { json: { class_code: code, number: STUDENT.number, password: chosen } }),
+               'a sign-in with the chosen password');
+    console.log('teacher: signed in, chose a password, made a class, sees the student, reset the password');
   } else {
     throw new Error(`no case ${which}`);
   }
