@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 # The fonts and FreeType are for the build only: it turns them into the glyph table; gettext's
-# msgfmt compiles the translated messages. Sourced by koyomi.sh and test.sh.
+# msgfmt compiles the translated messages; Boost, nlohmann-json, SQLite, libpq and libsodium are
+# what koyomi-server is built on. Sourced by koyomi.sh and test.sh.
 koyomi_deps() {
   local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libfreetype-dev xfonts-shinonome unifont
-    hershey-fonts-data gettext "$@")
+    hershey-fonts-data gettext libboost-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libsodium-dev "$@")
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include "pc98/fs.h"
 #include "pc98/key_script.h"
 #include "pc98/keymap.h"
 #include "pc98/machine.h"
@@ -33,6 +35,21 @@ EM_JS(void, js_tone, (int hz), { koyomi.tone(hz); });
 EM_JS(void, js_bell, (), { koyomi.bell(); });
 EM_JS(double, js_now, (), { return performance.now(); });
 EM_JS(bool, js_lock_lost, (), { return !!(window.koyomiLock && koyomiLock.lost()); });
+// A class server's client (web/server-client.js), when the page has one: it fills the learner
+// directory before the program starts, and a replaced file counts as saved once it has heard of
+// it.
+EM_ASYNC_JS(void, js_files_ready, (), {
+  if (window.koyomiServer) await koyomiServer.ready();
+});
+EM_ASYNC_JS(void, js_file_replaced, (const char* path), {
+  if (window.koyomiServer) await koyomiServer.replaced(UTF8ToString(path));
+});
+
+int rename_and_tell(const char* from, const char* to) {
+  int result = std::rename(from, to);
+  if (result == 0) js_file_replaced(to);
+  return result;
+}
 
 // Event kinds as the page queues them.
 enum Event {
@@ -51,9 +68,11 @@ constexpr int kEventText = 256;
 WebHost::WebHost(Options options, std::unique_ptr<KeyScript> script)
     : options_(options), script_(std::move(script)) {
   clock_start_ = options_.clock >= 0 ? options_.clock : static_cast<long>(std::time(nullptr));
+  js_files_ready();
+  fs::set_rename(rename_and_tell);
 }
 
-WebHost::~WebHost() = default;
+WebHost::~WebHost() { fs::set_rename(nullptr); }
 
 bool WebHost::open_display() { return true; }
 void WebHost::close_display() {}

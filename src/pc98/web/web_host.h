@@ -1,6 +1,6 @@
 // The web host: the frame in the page's canvas, keys, mouse, touch and the on-screen pad from the
 // page, the speaker and the bell through Web Audio, the learner's files kept in the browser's
-// storage. Its waits hand control back to the browser (the program's blocking calls are unwound
+// storage or on a class server. Its waits hand control back to the browser (the program's blocking calls are unwound
 // and resumed by ASYNCIFY), so a waiting program costs the page nothing.
 //
 // With a key script it runs as the headless host does: input from the script, time on a virtual
