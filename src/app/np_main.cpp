@@ -235,14 +235,30 @@ void ControlNenpyou::cn_chart() {
   cn_takemitudo();
   da_set_code();
   clr();
-  menuinf(siken_mode, ques_format, mitudo_range, sound_on);
+  int admitted[LEVEL_COUNT];
+  cn_range_counts(admitted);
+  menuinf(siken_mode, ques_format, mitudo_range, sound_on, range_labels(admitted));
+  int shown = 0;
+  for (int i = 0; i < items(); ++i) shown += da_selectable(i) ? 1 : 0;
+  const bool narrow = shown > CHART_FULL_CELLS;
   int n = 0;
   for (int i = 0; i < items(); ++i) {
     sc_color(i);
     const ScoreClassLook& look = score_class_look(static_cast<ScoreClass>(score_col));
-    if (da_selectable(i)) nengo_view(n++, look.fill, look.light);
+    if (da_selectable(i)) nengo_view(n++, look.fill, look.light, narrow);
   }
   for (int k = 0; k < lesson_count; ++k) lesinf(jidai_on[k] != 0 ? 14 : 15, k, lesson_name[k]);
+}
+
+void ControlNenpyou::cn_range_counts(int (&admitted)[LEVEL_COUNT]) const {
+  // Each range enables the levels up to its own; levels past the range's steps are always on.
+  for (int step = 0; step < LEVEL_COUNT; ++step) {
+    admitted[step] = 0;
+    for (int i = 0; i < items(); ++i) {
+      const int level = item_mitudo[i];
+      if (level >= 0 && (level <= step || level >= LEVEL_COUNT)) ++admitted[step];
+    }
+  }
 }
 
 void ControlNenpyou::cn_record() {
