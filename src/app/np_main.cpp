@@ -251,14 +251,10 @@ void ControlNenpyou::cn_chart() {
 }
 
 void ControlNenpyou::cn_range_counts(int (&admitted)[LEVEL_COUNT]) const {
-  // Each range enables the levels up to its own; levels past the range's steps are always on.
-  for (int step = 0; step < LEVEL_COUNT; ++step) {
-    admitted[step] = 0;
-    for (int i = 0; i < items(); ++i) {
-      const int level = item_mitudo[i];
-      if (level >= 0 && (level <= step || level >= LEVEL_COUNT)) ++admitted[step];
-    }
-  }
+  int per_level[MITUDO_MAX] = {};
+  for (int i = 0; i < items(); ++i)
+    if (item_mitudo[i] >= 0 && item_mitudo[i] < MITUDO_MAX) ++per_level[item_mitudo[i]];
+  range_counts(per_level, MITUDO_MAX, admitted);
 }
 
 void ControlNenpyou::cn_record() {

@@ -1,7 +1,5 @@
 #include "app/np_menu.h"
 
-#include <cstdio>
-
 #include "data/score_class.h"
 #include "pc98/bgi.h"
 #include "pc98/console.h"
@@ -37,7 +35,6 @@ const SettingBox kFormatBox{180, 86, 188}, kRangeBox{268, 90, 274}, kModeBox{360
 constexpr int SETTING_Y = 22, SETTING_H = 24, SETTING_TEXT_Y = 25;
 
 const char* const kFormats[] = {" 年  号", "並べかえ", "１問１答"};
-const char* const kRangeNames[LEVEL_COUNT] = {"最重要", "トップ", "完璧の"};
 const char* const kModes[] = {"練習ﾓｰﾄﾞ", "試験ﾓｰﾄﾞ"};  // by whether siken_mode is 1
 const char* const kSounds[] = {"音無", "音有"};            // by whether sound_on is nonzero
 
@@ -72,13 +69,6 @@ constexpr Palette kMenuPalette{{
 }};
 
 }  // namespace
-
-RangeLabels range_labels(const int (&admitted)[LEVEL_COUNT]) {
-  RangeLabels r{};
-  for (int i = 0; i < LEVEL_COUNT; ++i)
-    std::snprintf(r.text[i], sizeof r.text[i], "%s%3d", kRangeNames[i], admitted[i]);
-  return r;
-}
 
 void NenpyouMenu::menu_pal() { KGI().gpal(kMenuPalette); }
 

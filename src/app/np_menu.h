@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data/format_limits.h"
+#include "data/range_labels.h"
 #include "ui/panel.h"
 
 // The top menu's commands, in button order.
@@ -25,14 +25,6 @@ enum MenuCommand : int16_t {
 // chronology is on one screen.
 constexpr int CHART_ROWS = 20;
 constexpr int CHART_FULL_CELLS = 15 * CHART_ROWS;
-
-// The importance range labels: each range's name and how many items it admits (UTF-8).
-struct RangeLabels {
-  char text[LEVEL_COUNT][16];
-};
-// From the items each range admits, the narrowest first: "最重要 83", "トップ190", "完璧の257"
-// for the shipped chronology.
-RangeLabels range_labels(const int (&admitted)[LEVEL_COUNT]);
 
 class NenpyouMenu : public Panel {
  public:

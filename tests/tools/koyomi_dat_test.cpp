@@ -169,8 +169,12 @@ const BrokenCase kBroken[] = {
      [](auto& l) { l[item_line(7, 2) - 1] = sj("問") + " 7" + sj("の答えは何か。") + " A7"; },
      item_line(7, 2), "half-width space inside the question"},
     {"question of 100 bytes",
-     [](auto& l) { l[item_line(7, 2) - 1] = std::string(100, 'q') + " A7"; }, item_line(7, 2),
-     "question is 100 bytes"},
+     [](auto& l) {
+       std::string q = "qq";  // and 49 full-width characters: 100 bytes
+       for (int i = 0; i < 49; ++i) q += sj("問");
+       l[item_line(7, 2) - 1] = q + " A7";
+     },
+     item_line(7, 2), "question is 51 characters, 100 bytes; at most 99 bytes (49 full-width"},
     {"answer of 33 bytes", [](auto& l) { l[item_line(7, 2) - 1] = "Q7 " + std::string(33, 'a'); },
      item_line(7, 2), "is 33 bytes; at most 32"},
     {"line of 132 bytes",
@@ -213,15 +217,6 @@ const BrokenCase kBroken[] = {
      item_line(256, 0), "era index 10 is out of range"},
     {"level out of range", [](auto& l) { l[item_line(256, 0) - 1] = "9 3"; }, item_line(256, 0),
      "importance level 3 is out of range"},
-    {"level count that breaks the menu's promise", [](auto& l) { l[item_line(0, 0) - 1] = "0 1"; },
-     14, "the levels have 82, 108, 67 items"},
-    {"256 items", [](auto& l) { l.resize(l.size() - 4); }, item_line(256, 0),
-     "256 items; the program always reads 257 items"},
-    {"258 items",
-     [](auto& l) {
-       for (const char* s : {"9 2", "400 E", "Q A", "a b c d"}) l.push_back(s);
-     },
-     item_line(257, 0), "258 items; the program always reads 257 items"},
     {"incomplete last record", [](auto& l) { l.pop_back(); }, item_line(256, 2),
      "only 3 of its four lines"},
     {"id twice",
@@ -502,7 +497,8 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
       {"unknown era", "中古\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "unknown era"},
       {"character Shift-JIS lacks", "古代\t最重要\t645\t乙巳の変😀\t誰か。\t中臣鎌足\ta\tb\tc\td\n",
-       10, "column event has"},
+       10, "column event (D) has 「😀」, which Shift-JIS (CP932) lacks: write it with another "
+           "character"},
       {"space inside an event", "古代\t最重要\t645\t乙巳 の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "half-width space inside the event"},
       {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
@@ -550,8 +546,9 @@ TEST_F(Tool, BuildSaysEachFaultOnceAndThatNothingWasWritten) {
     std::string fault;
   } cases[] = {
       {"Shift-JIS", pc98::to_sjis(tsv),
-       ":3: the table is not saved as UTF-8 text (271 rows hold other bytes, this the first): save "
-       "it as UTF-8"},
+       ":3: the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), as Excel's Text "
+       "(Tab delimited) saves it (271 rows hold other bytes, this the first). Save it again: in "
+       "Excel as Unicode Text (*.txt)"},
       {"year before the item above", late,
        ":37: year 99 is before the year 119 above it: items stand in time order (data file line " +
            std::to_string(item_line(20, 1)) + "; the other item is on row 36)\n"},
@@ -589,7 +586,8 @@ TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {
   write_file(path("s.tsv"), "#title\tT\n");
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find(":1: the first row must name the columns"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(":1: there is no column era (the first row names the columns"), std::string::npos)
+      << r.out;
   EXPECT_FALSE(fs::exists(path("s.dat")));
 }
 

@@ -1,9 +1,12 @@
 // koyomi-dat: builds, checks and dumps chronology data files.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "chronology.h"
+#include "data/d_file.h"
+#include "data/range_labels.h"
 #include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
 #include "pc98/fs.h"
@@ -62,6 +65,32 @@ void report(const std::string& where, const dat::Fault& f, bool note, const char
   std::cerr << where << ':' << f.line << ": " << message << '\n';
 }
 
+// Reads an input of the tool: a regular file of at most TABLE_FILE_MAX bytes (a pipe or a
+// device is never waited on, nor a huge file read whole); false with the reason said.
+bool read_input(const std::string& file, std::string& bytes) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    std::cerr << pc98::say("%s: not a regular file (a folder, a pipe or a device): koyomi-dat reads "
+                           "only files",
+                           file)
+              << '\n';
+    return false;
+  }
+  if (!pc98::fs::read(file, dat::TABLE_FILE_MAX + 1, bytes)) {
+    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
+    return false;
+  }
+  if (bytes.size() > dat::TABLE_FILE_MAX) {
+    std::cerr << pc98::say("%s: larger than %s bytes, which no chronology is (a data file holds at "
+                           "most %s, a table of 600 items a few hundred KB): not read",
+                           file, dat::TABLE_FILE_MAX, DATA_FILE_MAX)
+              << '\n';
+    return false;
+  }
+  return true;
+}
+
 const char* line_ref() { return pc98::translated("%s (line %s)"); }
 const char* row_ref() { return pc98::translated("%s (row %s)"); }
 
@@ -73,6 +102,12 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
   for (size_t i = 0; i < r.counts.per_level.size(); ++i)
     std::cout << pc98::say("  level %s %s: %s", i, dat::show(c.levels[i].text), r.counts.per_level[i])
               << '\n';
+  int admitted[LEVEL_COUNT];
+  range_counts(r.counts.per_level, static_cast<int>(r.counts.per_level.size()), admitted);
+  const RangeLabels labels = range_labels(admitted);
+  std::cout << pc98::say("  the menu's importance ranges: 「%s」 「%s」 「%s」", labels.text[0],
+                         labels.text[1], labels.text[2])
+            << '\n';
   for (size_t i = 0; i < r.counts.per_era.size(); ++i) {
     const std::string name = dat::show(c.eras[i].text);
     if (r.counts.first_year[i] >= 0)
@@ -86,15 +121,16 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
 
 int check(const std::string& file) {
   std::string bytes;
-  if (!pc98::fs::read_file(file, bytes)) {
-    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
-    return 1;
-  }
+  if (!read_input(file, bytes)) return 1;
   dat::ReadResult r;
   if (dat::is_table(bytes))
     r.faults.push_back({1, pc98::say("this is a table (TSV), not a data file: check the data file "
                                      "that koyomi-dat build %s jnenpyo.dat makes from it",
                                      file)});
+  else if (bytes.size() > DATA_FILE_MAX)
+    r.faults.push_back({1, pc98::say("the file is %s bytes; a data file holds at most %s (600 items "
+                                     "of full lines), as the program reads it",
+                                     bytes.size(), DATA_FILE_MAX)});
   else
     r = dat::read_dat(bytes);
   for (const auto& f : r.faults) report(file, f, false, line_ref());
@@ -117,10 +153,7 @@ void not_built(const std::string& tsv, size_t faults) {
 
 int build(const std::string& tsv, const std::string& out) {
   std::string text;
-  if (!pc98::fs::read_file(tsv, text)) {
-    std::cerr << pc98::say("%s: cannot be read", tsv) << '\n';
-    return 1;
-  }
+  if (!read_input(tsv, text)) return 1;
   dat::TsvResult t = dat::read_tsv(text);
   if (!t.faults.empty()) {
     for (const auto& f : t.faults) report(tsv, f, false, row_ref());
@@ -143,8 +176,9 @@ int build(const std::string& tsv, const std::string& out) {
     f.ref = 0;
     return f;
   };
+  // Notes only for a file that is written, after its summary: a refused build says its faults
+  // and that nothing was written.
   for (const auto& f : r.faults) report(tsv, in_rows(f), false, row_ref());
-  for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   if (!r.faults.empty()) {
     not_built(tsv, r.faults.size());
     return 1;
@@ -153,6 +187,9 @@ int build(const std::string& tsv, const std::string& out) {
     std::cerr << pc98::say("%s: cannot be written", out) << '\n';
     return 1;
   }
+  std::cout << pc98::say("%s: built from %s", out, tsv) << '\n';
+  print_counts(out, r);
+  for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   return 0;
 }
 
@@ -171,10 +208,7 @@ std::vector<std::string> raw_lines(const std::string& s) {
 
 int dump(const std::string& file, const char* tsv) {
   std::string bytes;
-  if (!pc98::fs::read_file(file, bytes)) {
-    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
-    return 1;
-  }
+  if (!read_input(file, bytes)) return 1;
   if (dat::is_table(bytes)) {
     std::cerr << file << ":1: "
               << pc98::say("this is a table (TSV) already: dump turns a data file into a table")
