@@ -10,16 +10,16 @@ namespace dat {
 namespace {
 
 // Half-width katakana U+FF66 to U+FF9D as full-width ones.
-constexpr char32_t kHalfKana[] = U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+constexpr char32_t kHalfKana[] =
+    U"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
 
 constexpr struct {
   char32_t from, to;
 } kSame[] = {
-    {U'一', U'1'}, {U'二', U'2'}, {U'三', U'3'}, {U'四', U'4'}, {U'五', U'5'},
-    {U'六', U'6'}, {U'七', U'7'}, {U'八', U'8'}, {U'九', U'9'}, {U'〇', U'0'},
-    {U'か', U'ケ'}, {U'カ', U'ケ'}, {U'ヶ', U'ケ'}, {U'ヵ', U'ケ'}, {U'ｰ', U'ー'},
-    {U'－', U'ー'}, {U'−', U'ー'}, {U'―', U'ー'}, {U'‐', U'ー'}, {U'-', U'ー'},
-    {U'　', U' '},
+    {U'一', U'1'},  {U'二', U'2'},  {U'三', U'3'}, {U'四', U'4'},  {U'五', U'5'},  {U'六', U'6'},
+    {U'七', U'7'},  {U'八', U'8'},  {U'九', U'9'}, {U'〇', U'0'},  {U'か', U'ケ'}, {U'カ', U'ケ'},
+    {U'ヶ', U'ケ'}, {U'ヵ', U'ケ'}, {U'ｰ', U'ー'}, {U'－', U'ー'}, {U'−', U'ー'},  {U'―', U'ー'},
+    {U'‐', U'ー'},  {U'-', U'ー'},  {U'　', U' '},
 };
 
 char32_t fold_one(char32_t c) {
@@ -56,8 +56,8 @@ constexpr struct {
     {"蔣", "蒋"}, {"鷗", "鴎"}, {"𠮟", "叱"}, {"塡", "填"}, {"剝", "剥"}, {"頰", "頬"},
     {"摑", "掴"}, {"噓", "嘘"}, {"俱", "倶"}, {"醬", "醤"}, {"麴", "麹"}, {"繫", "繋"},
     {"瘦", "痩"}, {"搔", "掻"}, {"蠟", "蝋"}, {"蟬", "蝉"}, {"顚", "顛"}, {"禱", "祷"},
-    {"吞", "呑"}, {"餠", "餅"}, {"〜", "～"}, {"−", "－"}, {"‖", "∥"}, {"¢", "￠"},
-    {"£", "￡"}, {"¬", "￢"}, {"—", "―"},
+    {"吞", "呑"}, {"餠", "餅"}, {"〜", "～"}, {"−", "－"},  {"‖", "∥"},   {"¢", "￠"},
+    {"£", "￡"},  {"¬", "￢"},  {"—", "―"},
 };
 
 // A half-width voiced or semi-voiced mark joined to the kana before it.
@@ -103,7 +103,8 @@ std::string utf8_of_utf16(std::string_view bytes, bool big_endian, bool* ok) {
   std::string out;
   *ok = bytes.size() % 2 == 0;
   auto unit = [&](size_t i) -> char32_t {
-    const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    const unsigned char a = static_cast<unsigned char>(bytes[i]),
+                        b = static_cast<unsigned char>(bytes[i + 1]);
     return big_endian ? (a << 8) | b : (b << 8) | a;
   };
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {

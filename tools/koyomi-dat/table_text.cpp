@@ -42,17 +42,18 @@ void not_utf8(std::string_view text, std::vector<Fault>& faults) {
   pc98::to_utf8(text, &sjis);
   if (sjis)
     faults.push_back(
-        {first, pc98::say_n("the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), "
-                            "as Excel's Text (Tab delimited) saves it (%s row holds other bytes, "
-                            "this the first). Save it again: in Excel as Unicode Text (*.txt); in "
-                            "LibreOffice as Text CSV with the character set Unicode (UTF-8) and the "
-                            "field delimiter {Tab}; or convert it with iconv -f CP932 -t UTF-8",
-                            "the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), "
-                            "as Excel's Text (Tab delimited) saves it (%s rows hold other bytes, "
-                            "this the first). Save it again: in Excel as Unicode Text (*.txt); in "
-                            "LibreOffice as Text CSV with the character set Unicode (UTF-8) and the "
-                            "field delimiter {Tab}; or convert it with iconv -f CP932 -t UTF-8",
-                            bad, bad)});
+        {first,
+         pc98::say_n("the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), "
+                     "as Excel's Text (Tab delimited) saves it (%s row holds other bytes, "
+                     "this the first). Save it again: in Excel as Unicode Text (*.txt); in "
+                     "LibreOffice as Text CSV with the character set Unicode (UTF-8) and the "
+                     "field delimiter {Tab}; or convert it with iconv -f CP932 -t UTF-8",
+                     "the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), "
+                     "as Excel's Text (Tab delimited) saves it (%s rows hold other bytes, "
+                     "this the first). Save it again: in Excel as Unicode Text (*.txt); in "
+                     "LibreOffice as Text CSV with the character set Unicode (UTF-8) and the "
+                     "field delimiter {Tab}; or convert it with iconv -f CP932 -t UTF-8",
+                     bad, bad)});
   else
     faults.push_back(
         {first, pc98::say_n("the table is not saved as UTF-8 text, nor as Shift-JIS or UTF-16 (%s "
@@ -82,8 +83,9 @@ TableText decode_table(std::string_view bytes) {
     bool ok = false;
     t.utf8 = utf8_of_utf16(bytes.substr(2), bytes.substr(0, 2) == kUtf16BeBom, &ok);
     if (!ok)
-      t.faults.push_back({1, pc98::say("the table is UTF-16 (Unicode Text) but cut or damaged: save "
-                                       "it again")});
+      t.faults.push_back(
+          {1, pc98::say("the table is UTF-16 (Unicode Text) but cut or damaged: save "
+                        "it again")});
   } else {
     if (bytes.substr(0, 3) == kUtf8Bom) bytes.remove_prefix(3);
     t.utf8 = std::string(bytes);
@@ -96,15 +98,18 @@ TableText decode_table(std::string_view bytes) {
                                      "writes one, or as UTF-8 text")});
   } else if (!is_utf8(text)) {
     not_utf8(text, t.faults);
-  } else if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
-    t.faults.push_back({1, pc98::say("the rows end in CR alone (as old Mac OS text): save the table "
-                                     "with LF or CR LF line ends, as Unicode Text (*.txt) in Excel "
-                                     "or as Text CSV in LibreOffice")});
+  } else if (text.find('\n') == std::string_view::npos &&
+             text.find('\r') != std::string_view::npos) {
+    t.faults.push_back(
+        {1, pc98::say("the rows end in CR alone (as old Mac OS text): save the table "
+                      "with LF or CR LF line ends, as Unicode Text (*.txt) in Excel "
+                      "or as Text CSV in LibreOffice")});
   } else if (comma_separated(text)) {
-    t.faults.push_back({1, pc98::say("the table is comma-separated (CSV): save it with tabs between "
-                                     "the cells. LibreOffice: File > Save As, Text CSV, field "
-                                     "delimiter {Tab}; Excel: File > Save As, Unicode Text (*.txt); "
-                                     "Google Sheets: File > Download > Tab-separated values (.tsv)")});
+    t.faults.push_back(
+        {1, pc98::say("the table is comma-separated (CSV): save it with tabs between "
+                      "the cells. LibreOffice: File > Save As, Text CSV, field "
+                      "delimiter {Tab}; Excel: File > Save As, Unicode Text (*.txt); "
+                      "Google Sheets: File > Download > Tab-separated values (.tsv)")});
   }
   return t;
 }
