@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/editions.h"
 
@@ -35,7 +36,19 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
             long now, std::string& message);
 
 // The setup step before the program starts in the learner directory dir: enter, then update
-// with the chronology shipped beside the program and the machine's clock.
-bool prepare(const std::string& dir, std::string& message);
+// with the chronology shipped beside the program and the machine's clock, and seal the
+// chronology. A chronology that is not the one sealed, over records, is left alone with them:
+// *replaced becomes true and the message says so.
+bool prepare(const std::string& dir, std::string& message, bool* replaced = nullptr);
+
+// The result files of the records on the data file that the directory holds.
+std::vector<std::string> recorded_results();
+// Puts back the files of an update that was cut short; false with a message when it cannot.
+bool finish_interrupted(std::string& message);
+// Replaces the data file, whose bytes are current, by next, and every recorded result file on
+// it: the counts follow each item's id (by_id) or start at 0 0. Backup, journal and all or
+// nothing, as update.
+bool replace_chronology(std::string current, std::string next, bool by_id, long now,
+                        std::string& message);
 
 }  // namespace learner_dir

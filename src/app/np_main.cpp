@@ -27,10 +27,11 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 // ---- start-up and shutdown
 
 int koyomi_main(const KoyomiStart& start) {
+  bool replaced = false;  // the chronology was copied in by hand over records
   if (!start.learner_dir.empty() || start.default_dir) {
     std::string message;
     bool ready = learner_dir::prepare(start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir,
-                                      message);
+                                      message, &replaced);
     if (!ready) {
       pc98::alert(message);
       return EXIT_LEARNER_DIR;
@@ -45,6 +46,17 @@ int koyomi_main(const KoyomiStart& start) {
   pc98::initgraph(&driver, &mode, "");
   if (pc98::graphresult() != pc98::grOk) return mes.say_error(ERROR_GRAPHICS);
   pc98::textmode(1);
+  if (replaced) {
+    NenpyouMenu().menu_pal();
+    try {
+      mes.say_replaced();
+    } catch (const pc98::QuitRequested&) {
+      KGI().gend();
+      pc98::textmode(0);
+      return 0;
+    }
+    pc98::cleardevice();
+  }
   {
     Main app;
     app.m_main();

@@ -932,6 +932,87 @@ TEST_F(Tool, InputsThatAreNoFileOrTooLargeAreRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(path("x.dat")));
 }
 
+// ---- install
+
+// A learner directory with the record abc on its chronology (ids 1 to 257), counts "i 1" for
+// item i in the year format; files to install: the items with their ids reversed, and without
+// ids.
+class Install : public Tool {
+ protected:
+  void SetUp() override {
+    fs::create_directory(path("L"));
+    auto l = valid_lines();
+    with_ids(l);
+    write_file(path("L/jnenpyo.dat"), crlf(l));
+    write_file(path("L/recabc.rec"), crlf({"taro", "22", "T", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    std::vector<std::string> counts;
+    for (int i = 0; i < 257; ++i) counts.push_back(std::to_string(i) + " 1");
+    write_file(path("L/arabc.rec"), crlf(counts));
+    auto reversed = valid_lines();
+    for (int i = 0; i < 257; ++i) reversed[item_line(i, 0) - 1] += " id=" + std::to_string(257 - i);
+    write_file(path("reversed.dat"), crlf(reversed));
+    write_file(path("no_ids.dat"), crlf(valid_lines()));
+  }
+  Result install(const std::string& file, const std::string& more = "") {
+    return run_all({"install '" + path(file).string() + "' '" + path("L").string() + "'" + more},
+                   test_support::english_env())[0];
+  }
+  std::vector<fs::path> backups() const {
+    std::vector<fs::path> out;
+    if (fs::exists(path("L/backup")))
+      for (const auto& e : fs::directory_iterator(path("L/backup"))) out.push_back(e.path());
+    return out;
+  }
+};
+
+TEST_F(Install, WithIdsTheCountsFollowTheItems) {
+  const std::string old_counts = read_file(path("L/arabc.rec"));
+  Result r = install("reversed.dat");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the counts of 1 result file follow the items by id"), std::string::npos) << r.out;
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == read_file(path("reversed.dat")));
+  std::vector<std::string> want;
+  for (int i = 256; i >= 0; --i) want.push_back(std::to_string(i) + " 1");
+  EXPECT_EQ(read_file(path("L/arabc.rec")), crlf(want));
+  ASSERT_EQ(backups().size(), 1u);
+  EXPECT_EQ(read_file(backups()[0] / "arabc.rec"), old_counts);
+  EXPECT_TRUE(fs::exists(path("L/.koyomi-chronology")));
+}
+
+TEST_F(Install, WithoutIdsRecordsAreRefusedUnlessReset) {
+  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  Result r = install("no_ids.dat");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("no_ids.dat has no item ids, so the records cannot follow the items; nothing "
+                       "was changed"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), old_counts);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == old_data);
+  EXPECT_TRUE(backups().empty());
+
+  r = install("no_ids.dat", " --reset-records");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the records start afresh"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), crlf(std::vector<std::string>(257, "0 0")));
+  ASSERT_EQ(backups().size(), 1u);
+  EXPECT_EQ(read_file(backups()[0] / "arabc.rec"), old_counts);
+  EXPECT_TRUE(read_file(backups()[0] / "jnenpyo.dat") == old_data);
+}
+
+TEST_F(Install, AFaultyFileOrATableIsNotInstalled) {
+  auto l = valid_lines();
+  l.resize(l.size() - 4 * 250);  // 7 items
+  write_file(path("short.dat"), crlf(l));
+  write_file(path("t.tsv"), join_rows(table_rows(12)));
+  const std::string before = read_file(path("L/jnenpyo.dat"));
+  EXPECT_NE(install("short.dat").out.find("short.dat: not installed: 1 fault (koyomi-dat check"),
+            std::string::npos);
+  EXPECT_NE(install("t.tsv").out.find("t.tsv: not installed: it is a table; build the data file first"),
+            std::string::npos);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == before);
+}
+
 // The shipped chronology.
 
 TEST_F(Tool, ShippedChronologyPasses) {

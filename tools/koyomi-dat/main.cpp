@@ -11,6 +11,7 @@
 #include "pc98/cp932.h"
 #include "pc98/fs.h"
 #include "pc98/say.h"
+#include "tool.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ std::string help() {
   return pc98::say(R"(usage: koyomi-dat check FILE
        koyomi-dat build TSV DAT
        koyomi-dat dump DAT [TSV]
+       koyomi-dat install DAT DIR [--reset-records]
 
 check   reads a chronology data file as the program does and reports every fault as
         FILE:LINE: message (exit 1 on any fault), notes as FILE:LINE: note: message, and
@@ -25,11 +27,19 @@ check   reads a chronology data file as the program does and reports every fault
         that give themselves away: one that stands in its own event or question, or in the
         event of an item up to 12 items above or below (likely shown in the same set).
 build   turns the readable source TSV into the Shift-JIS data file DAT. A source that would
-        make a faulty file is refused with ROW: message, and DAT is left as it was.
+        make a faulty file is refused with ROW: message, and DAT is left as it was. A built
+        file is summed up (items, levels, the menu's importance ranges, eras), then its notes.
 dump    turns a data file back into the source form, on stdout or into TSV. It says which
         lines a build of that source would write otherwise.
+install puts the data file DAT into the learner directory DIR as its chronology. Where DIR
+        has records on its chronology and both files give every item an id, each count
+        follows its item's id, as an update of the shipped chronology does: the old files
+        are copied into DIR/backup/ first, and on any failure everything is put back. Without
+        ids it refuses, unless --reset-records starts the records afresh (the old ones kept
+        in the backup).
 
-The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
+The source (UTF-8 or UTF-16 with a byte order mark, tab-separated, one row per line, as a
+spreadsheet saves it; cells may stand in double quotes):
   first row   the column names:
               era level year event question answer wrong1 wrong2 wrong3 wrong4 note
   #title      two rows: the text of the file's lines 1 and 2 (free text)
@@ -50,10 +60,12 @@ The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
               data file holds it after the era and level numbers as id=N (a comment to the
               program), before the item's note.
 
-Limits checked: a 17-line header, at most 11 eras, 3 levels with 83, 107 and 67 items,
-257 items in time order, years of 1 to 4 digits, events and answers of at most 32 bytes
-(16 full-width characters), questions of at most 99 bytes, four different wrong answers
-on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
+Limits checked: a 17-line header, at most 11 eras, 3 levels with any number of items each,
+10 to 600 items in time order, years of 1 to 4 digits, events and answers of at most 32
+bytes (16 full-width characters), questions of at most 99 bytes, four different wrong
+answers on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
+koyomi-dat reads only regular files, a data file of at most 309376 bytes (600 items of
+full lines) and a table of at most 1 MiB.
 )");
 }
 
@@ -65,9 +77,9 @@ void report(const std::string& where, const dat::Fault& f, bool note, const char
   std::cerr << where << ':' << f.line << ": " << message << '\n';
 }
 
-// Reads an input of the tool: a regular file of at most TABLE_FILE_MAX bytes (a pipe or a
-// device is never waited on, nor a huge file read whole); false with the reason said.
-bool read_input(const std::string& file, std::string& bytes) {
+}  // namespace
+
+bool dat::read_input(const std::string& file, std::string& bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
@@ -90,6 +102,10 @@ bool read_input(const std::string& file, std::string& bytes) {
   }
   return true;
 }
+
+namespace {
+
+using dat::read_input;
 
 const char* line_ref() { return pc98::translated("%s (line %s)"); }
 const char* row_ref() { return pc98::translated("%s (row %s)"); }
@@ -278,6 +294,8 @@ int main(int argc, char** argv) {
   }
   if (is(1, "check") && argc == 3) return check(argv[2]);
   if (is(1, "build") && argc == 4) return build(argv[2], argv[3]);
+  if (is(1, "install") && (argc == 4 || (argc == 5 && is(4, "--reset-records"))))
+    return dat::install(argv[2], argv[3], argc == 5);
   if (is(1, "dump") && (argc == 3 || argc == 4))
     return dump(argv[2], argc == 4 ? argv[3] : nullptr);
   std::cerr << help();
