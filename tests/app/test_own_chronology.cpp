@@ -122,3 +122,33 @@ TEST(OwnChronologyLabels, TheRangesCountTheFilesItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chronology copied by hand over the one the records were kept on: told once on the terminal
+// and in the window, and the directory left as it is.
+TEST(HandCopiedChronology, IsToldOnceAndNothingIsChanged) {
+  Session s(false);
+  const std::vector<std::string> dir = {"--dir", s.path("L")};
+  EXPECT_EQ(s.run("", dir), 3) << "the setup step, then the key screen waits";
+  s.write("L/recabc.rec",
+          crlf({"taro", "22", "T", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  s.write("L/arabc.rec", learner::lines_of(257, "1 1"));
+  s.write("L/jnenpyo.dat", chronology(30));
+  const std::string end = "key RETURN\nkey ESC\nkey RETURN\n";  // the record, 終了, the farewell
+
+  ASSERT_EQ(s.run("key RETURN\n" + end, dir), 0) << s.err();
+  EXPECT_NE(s.err().find("the chronology jnenpyo.dat was replaced by hand since the last start"),
+            std::string::npos)
+      << s.err();
+  EXPECT_EQ(s.texts_at(130, 120, "  手で置き換えられています。"), 1);
+  EXPECT_TRUE(s.read("L/jnenpyo.dat") == chronology(30));
+  EXPECT_EQ(s.read("L/arabc.rec"), learner::lines_of(257, "1 1"));
+  EXPECT_FALSE(s.exists("L/backup"));
+
+  ASSERT_EQ(s.run(end, dir), 0) << s.err();
+  EXPECT_EQ(s.err().find("replaced by hand"), std::string::npos) << "told once: " << s.err();
+  EXPECT_EQ(s.texts_at(130, 120, "  手で置き換えられています。"), 0);
+}
+
+}  // namespace
