@@ -198,6 +198,20 @@ TEST_F(DataFile, AFileWithoutErasOrLevelsIsNoChronology) {
   EXPECT_EQ(load(with_items(no_levels), 3), 1);
 }
 
+// An era or level name of 19 bytes, the format's most, is kept whole; one of 20 loses its last
+// byte, and the names after it are still read.
+TEST_F(DataFile, NamesOf19BytesAreKeptAndOf20Cut) {
+  std::vector<std::string> h = {"t", "c", "2 " + std::string(19, 'x') + " " + std::string(20, 'y'), "2"};
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
+  h.push_back(std::string(20, 'l') + " " + std::string(19, 'm'));
+  ASSERT_EQ(load(with_items(h, "1 1"), 3), 0);
+  EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+  EXPECT_EQ(std::string(d.jidai_name[1]), std::string(19, 'y'));
+  EXPECT_EQ(std::string(d.mitudo_name[0]), std::string(19, 'l'));
+  EXPECT_EQ(std::string(d.mitudo_name[1]), std::string(19, 'm'));
+  EXPECT_EQ(d.item_jidai[0], 1);
+}
+
 // The item count is the file's: its whole records after the header, at most the tables' 600;
 // blank lines after the last record are none.
 TEST_F(DataFile, TheItemCountIsThatOfTheFile) {
