@@ -343,6 +343,13 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find(file + ":1: every line ends in LF without CR"), std::string::npos) << r.out;
 
+  // CR alone throughout, as old Mac OS text: named as such, once.
+  std::string all_cr = crlf(valid_lines());
+  for (size_t p; (p = all_cr.find("\r\n")) != std::string::npos;) all_cr.erase(p + 1, 1);
+  r = check(all_cr);
+  ASSERT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(file + ":1: every line ends in CR alone"), std::string::npos) << r.out;
+
   std::string open_end = crlf(valid_lines());
   open_end.resize(open_end.size() - 2);
   r = check(open_end);
