@@ -361,7 +361,7 @@ class TsvReader {
         digits += static_cast<char>('0' + (c - U'０'));
       } else if (c == U'年') {
         nen = true;
-      } else if (c == U',' || c == U'，' || c == U'.' || c == U'\'') {
+      } else if (c == U',' || c == U'，' || c == U'.') {
         separator = true;
       } else if (c >= U'0' && c <= U'9') {
         digits += cell[start];
