@@ -1,5 +1,7 @@
 #include "app/learner_dir.h"
 
+#include "app/chronology_seal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -204,24 +206,37 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   if (current == shipped) return true;
   if (std::find(known.begin(), known.end(), editions::fingerprint(current)) == known.end()) return true;
 
-  const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(shipped);
+  return replace_chronology(std::move(current), std::move(shipped), true, now, message);
+}
+
+std::vector<std::string> recorded_results() {
+  std::vector<std::string> names;
+  for (const std::string& name : result_files_of(kDataFile))
+    if (exists(name)) names.push_back(name);  // a format never recorded has no file yet
+  return names;
+}
+
+bool finish_interrupted(std::string& message) { return finish_cut_update(message); }
+
+bool replace_chronology(std::string current, std::string next, bool by_id, long now, std::string& message) {
+  const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(next);
   std::vector<Change> changes;
-  for (const std::string& name : result_files_of(kDataFile)) {
+  for (const std::string& name : recorded_results()) {
     std::string bytes;
-    if (!exists(name)) continue;  // nothing recorded in that format yet
     if (!read_own(name, bytes)) {
       message = pc98::say("the chronology cannot be updated: %s cannot be read; nothing was changed",
                           name);
       return false;
     }
-    changes.push_back({name, bytes, editions::move_counts(bytes, old_ids, new_ids)});
+    // Without ids every count starts again at 0 0: an empty old file gives nothing to move.
+    changes.push_back({name, bytes, editions::move_counts(by_id ? bytes : std::string(), old_ids, new_ids)});
   }
-  changes.push_back({kDataFile, std::move(current), std::move(shipped)});
+  changes.push_back({kDataFile, std::move(current), std::move(next)});
   return apply(changes, now, message);
 }
 
 Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::string& shipped_path,
-              std::span<const editions::Fingerprint> known, long now, std::string& message) {
+              std::span<const editions::Fingerprint> known, long now, std::string& message, bool* replaced) {
   if (!enter(dir, message)) return Ready::FAILED;
   switch (lock.take(".")) {
     case pc98::fs::FolderLock::HELD:
@@ -234,16 +249,24 @@ Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::str
       message = pc98::say("the learner directory %s cannot be locked: %s", dir, std::strerror(errno));
       return Ready::FAILED;
   }
-  return update(shipped_path, known, now, message) ? Ready::READY : Ready::FAILED;
+  if (!finish_cut_update(message)) return Ready::FAILED;
+  // A chronology put in by hand over one with records: told, and nothing moved by guess.
+  if (replaced_by_hand(message)) {
+    if (replaced) *replaced = true;
+    return Ready::READY;
+  }
+  if (!update(shipped_path, known, now, message)) return Ready::FAILED;
+  seal_chronology();
+  return Ready::READY;
 }
 
-Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message) {
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message, bool* replaced) {
   if (dir.empty()) {
     message = pc98::say("no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)");
     return Ready::FAILED;
   }
   return prepare(dir, lock, pc98::shared_files::path(kDataFile), editions::shipped(), pc98::time_seconds(),
-                 message);
+                 message, replaced);
 }
 
 }  // namespace learner_dir

@@ -28,10 +28,11 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 
 int koyomi_main(const KoyomiStart& start) {
   pc98::fs::FolderLock lock;  // held to the end of the run
+  bool replaced = false;       // the chronology was copied in by hand over records
   if (!start.learner_dir.empty() || start.default_dir) {
     std::string message;
     learner_dir::Ready ready = learner_dir::prepare(
-        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message);
+        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message, &replaced);
     if (ready != learner_dir::Ready::READY) {
       pc98::alert(message);
       return ready == learner_dir::Ready::IN_USE ? EXIT_LEARNER_DIR_IN_USE : EXIT_LEARNER_DIR;
@@ -46,6 +47,17 @@ int koyomi_main(const KoyomiStart& start) {
   pc98::initgraph(&driver, &mode, "");
   if (pc98::graphresult() != pc98::grOk) return mes.say_error(ERROR_GRAPHICS);
   pc98::textmode(1);
+  if (replaced) {
+    NenpyouMenu().menu_pal();
+    try {
+      mes.say_replaced();
+    } catch (const pc98::QuitRequested&) {
+      KGI().gend();
+      pc98::textmode(0);
+      return 0;
+    }
+    pc98::cleardevice();
+  }
   {
     Main app;
     app.m_main();
@@ -233,14 +245,26 @@ void ControlNenpyou::cn_chart() {
   cn_takemitudo();
   da_set_code();
   clr();
-  menuinf(siken_mode, ques_format, mitudo_range, sound_on);
+  int admitted[LEVEL_COUNT];
+  cn_range_counts(admitted);
+  menuinf(siken_mode, ques_format, mitudo_range, sound_on, range_labels(admitted));
+  int shown = 0;
+  for (int i = 0; i < items(); ++i) shown += da_selectable(i) ? 1 : 0;
+  const bool narrow = shown > CHART_FULL_CELLS;
   int n = 0;
   for (int i = 0; i < items(); ++i) {
     sc_color(i);
     const ScoreClassLook& look = score_class_look(static_cast<ScoreClass>(score_col));
-    if (da_selectable(i)) nengo_view(n++, look.fill, look.light);
+    if (da_selectable(i)) nengo_view(n++, look.fill, look.light, narrow);
   }
   for (int k = 0; k < lesson_count; ++k) lesinf(jidai_on[k] != 0 ? 14 : 15, k, lesson_name[k]);
+}
+
+void ControlNenpyou::cn_range_counts(int (&admitted)[LEVEL_COUNT]) const {
+  int per_level[MITUDO_MAX] = {};
+  for (int i = 0; i < items(); ++i)
+    if (item_mitudo[i] >= 0 && item_mitudo[i] < MITUDO_MAX) ++per_level[item_mitudo[i]];
+  range_counts(per_level, MITUDO_MAX, admitted);
 }
 
 void ControlNenpyou::cn_record() {

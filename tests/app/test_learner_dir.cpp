@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chronology_seal.h"
 #include "app/koyomi_main.h"
 #include "app/learner_dir.h"
 #include "data/d_file.h"
@@ -128,6 +129,34 @@ TEST_F(LearnerDir, AChronologyOfItsOwnAndItsRecordsAreLeftAlone) {
   std::string message;
   ASSERT_TRUE(update(message)) << message;
   EXPECT_EQ(snapshot(), before);
+}
+
+// A chronology copied over one with records, by hand: told once, and nothing else changed.
+TEST_F(LearnerDir, AChronologyCopiedInByHandOverRecordsIsToldOnce) {
+  learner_with_first_edition();
+  std::string message;
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "a directory without a seal gets one";
+  EXPECT_TRUE(kt::exists(learner_dir::kSealFile));
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "the same file";
+  write_file("jnenpyo.dat", kNew);
+  auto before = snapshot();
+  EXPECT_TRUE(learner_dir::replaced_by_hand(message));
+  EXPECT_NE(message.find("the chronology jnenpyo.dat was replaced by hand since the last start"),
+            std::string::npos)
+      << message;
+  auto after = snapshot();
+  EXPECT_NE(after["./" + std::string(learner_dir::kSealFile)], before["./" + std::string(learner_dir::kSealFile)]);
+  after.erase("./" + std::string(learner_dir::kSealFile));
+  before.erase("./" + std::string(learner_dir::kSealFile));
+  EXPECT_EQ(after, before) << "the records are left as they are";
+  message.clear();
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "told once";
+  EXPECT_EQ(message, "");
+
+  // Without records there is nothing to tell.
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) stdfs::remove(f);
+  write_file("jnenpyo.dat", kOld);
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message));
 }
 
 TEST_F(LearnerDir, ADirectoryWithoutAChronologyGetsTheShippedOne) {

@@ -104,6 +104,7 @@ class Drill : public kt::Machine {
     std::strcpy(m->cr_name, "crabc.rec");
     for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) kt::write_file(f, zero_counts(n));
     ASSERT_EQ(m->dc_nenpyou(), 0);
+    m->item_count = static_cast<int16_t>(n);  // the file's first n items
     m->da_set_code();
     m->siken_mode = 1;
     m->mitudo_range = 2;
