@@ -285,6 +285,7 @@ void ControlNenpyou::cn_takejidai() {
   for (;;) {
     cn_chart();
     scan.set(2, 4, 0, 1, 0, 20, lesson_count, SCAN_LESSON);
+    scan.items(0, 0, 128, 20);  // the era's name and its cell of the chart
     row = scan.kscan(row);
     int command = scan.saycmd();
     if (cn_lesson_command(command, row)) break;

@@ -41,6 +41,7 @@ enum Event {
   EV_MOTION = 3,  // a, b: graphics pixels moved
   EV_BUTTON = 4,  // a: 0 left, 1 right; b: 1 down, 0 up
   EV_PAD = 5,     // a: the PC-98 key code of an on-screen pad key
+  EV_POINT = 6,   // a, b: the frame pixel under the pointer or the finger
 };
 
 constexpr int kEventText = 256;
@@ -104,6 +105,9 @@ void WebHost::deliver_events(InputSink& input) {
       }
       case EV_MOTION:
         if (options_.mouse) input.mouse_motion(nums[0], nums[1]);
+        break;
+      case EV_POINT:
+        if (options_.mouse) input.mouse_at(nums[0], nums[1]);
         break;
       case EV_BUTTON:
         if (options_.mouse) {
