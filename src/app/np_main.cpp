@@ -47,6 +47,7 @@ int koyomi_main(const KoyomiStart& start) {
   pc98::textmode(1);
   {
     Main app;
+    app.settings_at_once = start.settings_at_once;
     app.m_main();
   }
   pc98::textmode(0);
@@ -186,6 +187,7 @@ bool ControlNenpyou::cn_command(int command) {
     default:
       return false;
   }
+  if (settings_at_once && command != MENU_CLEAR) o_save_np();
   cn_chart();
   return false;
 }
