@@ -30,13 +30,13 @@ build() {
   if [ ! -f "$native/CMakeCache.txt" ]; then
     quiet cmake -S "$here" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKOYOMI_TESTS=OFF
   fi
-  quiet cmake --build "$native" -j"$(nproc)" --target tables chronology
+  quiet cmake --build "$native" -j"$(nproc)" --target tables chronology icons
   # emcc's optimizer needs acorn; the node on the path may not look where Debian installs it.
   local acorn
   acorn=$(dpkg -L node-acorn | grep '/acorn/package.json$')
   export NODE_PATH=$(dirname "$(dirname "$acorn")")${NODE_PATH:+:$NODE_PATH}
   quiet emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release -DKOYOMI_TESTS=OFF \
-    -DKOYOMI_WEB_SHARE="$native/share/koyomi"
+    -DKOYOMI_WEB_SHARE="$native/share/koyomi" -DKOYOMI_WEB_ICONS="$native/dist/icons"
   quiet cmake --build "$here/build-web" -j"$(nproc)"
   echo "$site"
 }

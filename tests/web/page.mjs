@@ -33,7 +33,8 @@ function options(argv) {
 }
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8' };
+                '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8', '.json': 'application/json',
+                '.png': 'image/png', '.zip': 'application/zip' };
 
 // Files of root only: no path leaves it.
 function serve(roots, port) {

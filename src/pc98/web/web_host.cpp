@@ -32,6 +32,7 @@ EM_JS(void, js_text_input, (bool on), { koyomi.textInput(on); });
 EM_JS(void, js_tone, (int hz), { koyomi.tone(hz); });
 EM_JS(void, js_bell, (), { koyomi.bell(); });
 EM_JS(double, js_now, (), { return performance.now(); });
+EM_JS(void, js_finished_live, (), { koyomi.finished('live'); });
 
 // Event kinds as the page queues them.
 enum Event {
@@ -121,11 +122,19 @@ void WebHost::deliver_events(InputSink& input) {
   }
 }
 
+void WebHost::hand_over() {
+  show_now();
+  script_.reset();
+  live_since_ = js_now();
+  js_finished_live();
+}
+
 void WebHost::poll(int ms, bool hungry, InputSink& input) {
   if (script_) {
     if (!hungry) return;
-    if (!script_->give(now_, input)) throw ScriptEnded{};
-    return;
+    if (script_->give(now_, input)) return;
+    if (!options_.then_live) throw ScriptEnded{};
+    hand_over();
   }
   if (hungry && ms > 0) ms = idle_wait(ms);
   js_wait(ms > 0 ? ms : 0);
@@ -140,6 +149,7 @@ void WebHost::text_input(bool on) {
 
 uint64_t WebHost::ticks_ms() {
   if (script_) return now_;
+  if (options_.then_live && live_since_ > 0) return now_ + static_cast<uint64_t>(js_now() - live_since_);
   return static_cast<uint64_t>(js_now());
 }
 
@@ -153,7 +163,7 @@ void WebHost::sleep_ms(int ms) {
 }
 
 long WebHost::calendar_seconds() {
-  if (script_) return clock_start_ + static_cast<long>(now_ / 1000);
+  if (script_ || live_since_ > 0) return clock_start_ + static_cast<long>(ticks_ms() / 1000);
   return static_cast<long>(std::time(nullptr));
 }
 
