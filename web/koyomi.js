@@ -233,6 +233,7 @@ window.koyomi = {
   firstFrame: () => firstFrame,
   // The text screen as the program shows it (for tests).
   screenText: () => Module.UTF8ToString(Module._koyomi_screen_text()),
+  lastKey: () => Module._koyomi_last_key(),
 };
 
 // ---- Focus ----------------------------------------------------------------------------------

@@ -96,14 +96,18 @@ std::unique_ptr<pc98::KeyScript> read_script(const std::string& path) {
   return std::make_unique<pc98::KeyScript>(text);
 }
 
+pc98::WebHost* g_host = nullptr;
+
 }  // namespace
 
-// The text screen as shown, for the page's tests; valid until the next call.
+// For the page's tests: the text screen as shown (valid until the next call), and the code of
+// the last key the page gave (-1 for none).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* koyomi_screen_text() {
   static std::string text;
   text = pc98::screen_text();
   return text.c_str();
 }
+extern "C" EMSCRIPTEN_KEEPALIVE int koyomi_last_key() { return g_host ? g_host->last_key() : -1; }
 
 int main(int argc, char** argv) {
   Args args;
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
   umask(kFileMask);
 
   pc98::WebHost host(args.options, std::move(script));
+  g_host = &host;
   pc98::boot(&host);
   KoyomiStart start;
   start.learner_dir = kLearnerDir;  // readied as a desktop learner directory is

@@ -92,8 +92,10 @@ void WebHost::deliver_events(InputSink& input) {
         if (tab == std::string_view::npos) break;
         uint8_t code = 0, ch = 0;
         if (web::map_key(s.substr(0, tab), s.substr(tab + 1), nums[0] != 0, !options_.pc98_digits,
-                         code, ch))
+                         code, ch)) {
           input.key(code, ch);
+          last_key_ = code;
+        }
         break;
       }
       case EV_TEXT:
@@ -102,6 +104,7 @@ void WebHost::deliver_events(InputSink& input) {
       case EV_PAD: {
         auto code = static_cast<uint8_t>(nums[0]);
         input.key(code, key_char(code));
+        last_key_ = code;
         break;
       }
       case EV_MOTION:

@@ -38,6 +38,9 @@ class WebHost : public Host {
 
   // The frame as shown now, whether or not a present is due (at the end of a script).
   void show_now();
+  // The PC-98 code of the last key the page's events gave the machine, -1 before the first
+  // (what the page's tests check).
+  int last_key() const { return last_key_; }
 
   bool open_display() override;
   void close_display() override;
@@ -58,6 +61,7 @@ class WebHost : public Host {
   double live_since_ = 0;   // the page's clock when a script handed over to the page's input
   long clock_start_ = 0;
   bool text_on_ = false;
+  int last_key_ = -1;
 
   int idle_wait(int ms);
   void hand_over();  // from the used-up script to the page's input
