@@ -3,7 +3,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/scripts/deps.sh"
-koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream emscripten node-acorn node-ws chromium locales \
+koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream emscripten node-acorn node-ws chromium firefox-esr \
+  locales zip unzip \
   clang libclang-rt-14-dev
 koyomi_locale ja_JP.UTF-8
 cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON \

@@ -6,6 +6,7 @@
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { haveFirefox, openFirefox } from './firefox.mjs';
 import { openBrowser, serve, sleep } from './page.mjs';
 import { readPng } from './png.mjs';
 
@@ -16,16 +17,18 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 
 fs.rmSync(work, { recursive: true, force: true });
 fs.mkdirSync(work, { recursive: true });
-// Served under /files/: the key scripts and the headless host's snapshots.
+// Served under /files/: the key scripts, and in snaps/ the headless host's snapshots (a snapshot
+// writes NAME.png and NAME.txt, which must not be a script).
 const files = path.join(work, 'files');
 fs.cpSync(path.join(here, 'scripts'), files, { recursive: true });
+fs.mkdirSync(path.join(files, 'snaps'));
 
 function write(name, text) { fs.writeFileSync(path.join(files, name), text); }
 
-// The headless host on a script in its own learner directory; its snapshots go to files/.
+// The headless host on a script in its own learner directory; its snapshots go to files/snaps.
 function headless(script, dir = path.join(work, 'learner')) {
   const r = spawnSync(koyomi, ['--headless', '--dir', dir, '--script', path.join(files, script),
-    '--snap-dir', files, '--clock', String(CLOCK)], { encoding: 'utf8' });
+    '--snap-dir', path.join(files, 'snaps'), '--clock', String(CLOCK)], { encoding: 'utf8' });
   if (r.status !== 0 && r.status !== 3) throw new Error(`headless ${script}: exit ${r.status}\n${r.stderr}`);
 }
 
@@ -80,11 +83,11 @@ async function press(b, code) {
 const screenText = (b) => b.evaluate('koyomi.screenText()');
 const settings = (b) => b.evaluate("new TextDecoder().decode(Module.FS.readFile('/koyomi/jnp.sys'))");
 
-// Pixels of the canvas that differ from the snapshot files/NAME.
+// Pixels of the canvas that differ from the snapshot files/snaps/NAME.
 async function differs(b, name) {
   return b.evaluate(`(async () => {
     const img = new Image();
-    img.src = 'files/${name}';
+    img.src = 'files/snaps/${name}';
     await img.decode();
     const c = new OffscreenCanvas(${W}, ${H}), g = c.getContext('2d');
     g.drawImage(img, 0, 0);
@@ -149,7 +152,7 @@ const cases = {
       const shot = await b.send('Page.captureScreenshot', { format: 'png', clip: { x: r.x, y: r.y, width: r.w, height: r.h, scale: 1 } });
       const file = path.join(work, 'rows.png');
       fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
-      const got = readPng(file), want = readPng(path.join(files, 'menu.png'));
+      const got = readPng(file), want = readPng(path.join(files, 'snaps', 'menu.png'));
       let bad = 0, firstBad = -1;
       for (let y = 0; y < H; ++y) {
         const sy = Math.min(got.height - 1, Math.floor((y + 0.5) * got.height / H));
@@ -193,12 +196,12 @@ const cases = {
   async keys() {
     const question = fs.readFileSync(path.join(files, 'year-entry.txt'), 'utf8').split('\n').slice(0, 6).join('\n') + '\n';
     write('question.txt', question + 'snap question\n');
-    write('typed.txt', question + 'key KP5 KP7\nsnap typed\n');
+    write('typed.txt', question + 'key KP1 KP5 KP7\nsnap typed\n');  // minus does nothing here
     headless('question.txt');
     fs.rmSync(path.join(work, 'learner'), { recursive: true, force: true });
     headless('typed.txt');
     write('to-question.txt', question);
-    const K = { KP1: 0x4a, KP_MINUS: 0x40, K1: 0x02, MINUS: 0x0b };
+    const K = { KP1: 0x4a, KP_MINUS: 0x40, K1: 0x01, MINUS: 0x0b };
     for (const [digits, one, minus, shot] of [['', K.KP1, K.KP_MINUS, 'typed.png'], ['&digits=pc98', K.K1, K.MINUS, 'question.png']]) {
       await withBrowser({ profile: path.join(work, `profile${digits ? '-pc98' : ''}`) }, async (b) => {
         await b.go(live('to-question.txt', digits));
@@ -209,7 +212,7 @@ const cases = {
         await b.waitFor('Minus given', `koyomi.lastKey() === ${minus}`);
         await press(b, 'Digit5');
         await press(b, 'Digit7');
-        await shows(b, shot, `Digit1, Minus, Digit5, Digit7${digits ? ' with the PC-98 digits' : ''} give 0x${one.toString(16)}, 0x${minus.toString(16)}, and the year ${digits ? 'stays empty' : 'reads 57'}`);
+        await shows(b, shot, `Digit1, Minus, Digit5, Digit7${digits ? ' with the PC-98 digits' : ''} give 0x${one.toString(16)}, 0x${minus.toString(16)}, and the year ${digits ? 'stays empty' : 'reads 157'}`);
       });
     }
   },
@@ -277,7 +280,8 @@ const cases = {
       await b.send('DOM.setFileInputFiles', { nodeId, files: [archive] });
       await b.waitFor('the page loaded again with what it took', "document.getElementById('status').textContent.includes('rechnk.rec')");
       await b.waitFor('the program started again', "window.Module && Module.FS && koyomi.firstFrame() > 0");
-      await b.waitFor('the record in the record menu', "koyomi.screenText().includes('rechnk.rec')");
+      const header = await b.evaluate("new TextDecoder().decode(Module.FS.readFile('/koyomi/rechnk.rec'))");
+      check(header === fs.readFileSync(path.join(dir, 'rechnk.rec'), 'utf8'), 'the record header is in the browser');
       check(true, `a zip -r of a learner directory imports: ${await b.evaluate("document.getElementById('status').textContent")}`);
     });
   },
@@ -318,6 +322,27 @@ const cases = {
       server.close();
     }
   },
+};
+
+// Firefox ESR: the page loads, and a record made in one load is in the record menu of the next.
+cases.firefox = async () => {
+  if (!haveFirefox()) {
+    console.log('skipped: firefox-esr is not installed (test.sh installs it)');
+    process.exit(77);
+  }
+  headless('make-record.txt');
+  headless('record-menu.txt');
+  const b = await openFirefox({ site, files, profile: path.join(work, 'firefox') });
+  try {
+    await b.go(`index.html?script=files/make-record.txt&clock=${CLOCK}&scale=1`);
+    await b.waitFor('the record made', ENDED, 60000);
+    await b.go(`index.html?script=files/record-menu.txt&clock=${CLOCK}&scale=1`);
+    await b.waitFor('the record menu', "document.title === 'koyomi: script ended'", 60000);
+    await shows(b, 'record-menu.png', 'Firefox: the record made in one load is in the record menu of the next');
+    await b.close();
+  } catch (err) {
+    throw b.fail(err);
+  }
 };
 
 try {
