@@ -374,12 +374,12 @@ document.addEventListener('fullscreenchange', () => fit());
 
 // ---- Scaling --------------------------------------------------------------------------------
 // The screen fills the space it has, in device pixels: a whole multiple of 640 x 400 when that
-// fills most of it (even pixels), else the whole space with each frame pixel one or two device
-// pixels (every row kept). Below 1:1 it is smoothed: a shrink by nearest pixels would drop rows
+// fills nine tenths of it (even pixels), else the whole space, each frame pixel one or more
+// whole device pixels (every row kept, some a pixel taller). Below 1:1 it is smoothed: a shrink by nearest pixels would drop rows
 // (57 read 5/), and letting the page scroll would hide part of the question. The screen goes
 // over the controls, or beside them when that makes it larger (a phone held across, a wide
 // window): on a phone upright it takes the full width, held across the full height.
-const WHOLE_ENOUGH = 0.75;
+const WHOLE_ENOUGH = 0.9;
 const SIDE_W = 236;  // the controls' column beside the screen (#controls in body.side)
 
 function sizeFor(availW, availH) {

@@ -4,8 +4,10 @@
 //
 //   node --experimental-websocket page.mjs --site DIR --profile DIR --path 'index.html?...'
 //        --title TEXT --shot FILE [--files DIR] [--clip 640x400] [--window 800x600] [--timeout S]
-//        [--eval EXPR] [--console 1] [--port N]
+//        [--eval EXPR] [--console 1] [--port N] [--device WxHxDPR]
 //
+// --device emulates a touch device of that CSS size and pixel density; the shot is then its
+// whole screen.
 // --files DIR is served under /files/ (key scripts). Prints one line of JSON: the title reached,
 // the milliseconds from navigation to the title and to the first frame, and with --eval EXPR the
 // value of EXPR in the page at the end. loadPage() does the same for a test; openBrowser() gives
@@ -206,6 +208,11 @@ export async function loadPage(o) {
   const [clipW, clipH] = o.clip.split('x').map(Number);
   const b = await openBrowser(o);
   try {
+    if (o.device) {
+      const [width, height, deviceScaleFactor] = o.device.split('x').map(Number);
+      await b.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
+      await b.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    }
     const start = Date.now();
     await b.go(o.path);
     if (o.actions) await o.actions(b.send, b.evaluate);
@@ -213,7 +220,7 @@ export async function loadPage(o) {
                     Number(o.timeout) * 1000);
     const toTitle = Date.now() - start;
     const firstFrame = await b.evaluate('window.koyomi ? koyomi.firstFrame() : 0');
-    const shot = await b.send('Page.captureScreenshot', {
+    const shot = await b.send('Page.captureScreenshot', o.device ? { format: 'png' } : {
       format: 'png', clip: { x: 0, y: 0, width: clipW, height: clipH, scale: 1 } });
     fs.writeFileSync(o.shot, Buffer.from(shot.data, 'base64'));
     const result = { title: o.title, ms_to_title: toTitle, ms_to_first_frame: Math.round(firstFrame),
