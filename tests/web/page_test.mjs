@@ -324,6 +324,28 @@ const cases = {
   },
 };
 
+// A page that cannot start says why and what to do: opened from the disk, the program missing.
+cases.messages = async () => {
+  const copy = path.join(work, 'site');
+  fs.cpSync(site, copy, { recursive: true });
+  fs.rmSync(path.join(copy, 'koyomi-wasm.wasm'));
+  const server = await serve({ site: copy, files });
+  try {
+    await withBrowser({ server }, async (b) => {
+      await b.send('Page.navigate', { url: `file://${path.resolve(site)}/index.html?lang=ja` });
+      await b.waitFor('the message for file://', "document.title === 'koyomi: file'");
+      const said = await b.evaluate("document.getElementById('notice').textContent");
+      check(said.includes('scripts/web.sh serve') && said.includes('ディスク'), `file://: ${said.slice(0, 40)}…`);
+      await b.go('index.html?lang=en');
+      await b.waitFor('the message for a program that does not load', "document.title === 'koyomi: wasm'");
+      const en = await b.evaluate("document.getElementById('notice').textContent");
+      check(en.startsWith('The program could not be loaded'), `no wasm, in English with ?lang=en: ${en.slice(0, 40)}…`);
+    });
+  } finally {
+    server.close();
+  }
+};
+
 // Firefox ESR: the page loads, and a record made in one load is in the record menu of the next.
 cases.firefox = async () => {
   if (!haveFirefox()) {
