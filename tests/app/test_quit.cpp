@@ -123,7 +123,8 @@ TEST(SettingsAtOnce, EachChangeIsWrittenWhenMade) {
     pc98::boot(&host);
     kt::TempDir dir;
     write_file("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
-    write_file("recabc.rec", crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    write_file("recabc.rec",
+               crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
     write_file("jnp.sys", kExam);
     kt::Typist typist(host);
     typist.key(pc98::K_RETURN, '\r');
@@ -138,13 +139,13 @@ TEST(SettingsAtOnce, EachChangeIsWrittenWhenMade) {
     EXPECT_EQ(koyomi_main(start), 0);
     ASSERT_EQ(seen.size(), std::size(changes));
     for (size_t i = 0; i < seen.size(); ++i) {
-      std::string want = at_once ? changes[i].written : kExam;
-      std::vector<std::string> lines;
-      for (size_t at = 0; at < want.size(); at += 2) lines.push_back(want.substr(at, 1));
-      EXPECT_EQ(seen[i], at_once ? crlf(lines) : kExam) << "change " << i << (at_once ? "" : " (at the end only)");
+      std::vector<std::string> lines;  // the eight numbers, one a line
+      const std::string written = changes[i].written;
+      for (size_t at = 0; at < written.size(); at += 2) lines.push_back(written.substr(at, 1));
+      EXPECT_EQ(seen[i], at_once ? crlf(lines) : kExam)
+          << "change " << i << (at_once ? "" : " (written at the end only)");
     }
   }
 }
 
 }  // namespace
-

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   pc98::boot(&host);
   KoyomiStart start;
   start.learner_dir = kLearnerDir;  // readied as a desktop learner directory is
-  start.settings_at_once = true;     // a tab is closed without 終了
+  start.settings_at_once = true;    // a tab is closed without 終了
   int code = 0;
   try {
     code = koyomi_main(start);

@@ -194,9 +194,9 @@ bool SdlHost::open_display() {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, SCREEN_W / 2, SCREEN_H / 2);
-  // Text input runs only while the line input reads; the pointer is hidden over the window.
+  // Text input runs only while the line input reads. The pointer points at what a click chooses.
   SDL_StopTextInput();
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_ENABLE);
   s.text_on = false;
   s.update_refresh();
   s.screen.redraw();

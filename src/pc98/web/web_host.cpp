@@ -152,7 +152,8 @@ void WebHost::text_input(bool on) {
 
 uint64_t WebHost::ticks_ms() {
   if (script_) return now_;
-  if (options_.then_live && live_since_ > 0) return now_ + static_cast<uint64_t>(js_now() - live_since_);
+  if (options_.then_live && live_since_ > 0)
+    return now_ + static_cast<uint64_t>(js_now() - live_since_);
   return static_cast<uint64_t>(js_now());
 }
 
