@@ -1,7 +1,8 @@
 // The page's side of the web host: the canvas, input from keys, mouse, touch and the on-screen
 // pad, tones through Web Audio, the learner's files in IndexedDB and their .zip export and import,
 // the page's own messages. The program calls into `koyomi` (src/pc98/web/web_host.cpp); it
-// starts from `Module` below, once start() has loaded it.
+// starts from `Module` below, once start() has loaded it. Other scripts of the page hook in
+// through koyomi.onSaved (every save) and koyomi.beforeStart (before the program loads).
 'use strict';
 
 const W = 640, H = 400;
@@ -162,6 +163,7 @@ function watchSaves() {
 }
 
 // ---- The page's side of the host -------------------------------------------------------------
+const startGates = [];
 let firstFrame = 0;
 let textOn = false;
 
@@ -230,6 +232,9 @@ window.koyomi = {
   },
   storageRefused() { status(text('storage')); },
   onSaved(fn) { saveListeners.push(fn); },
+  // What must be done before the program starts (another tab's lock, say): fn returns a promise,
+  // and the program loads once every one has resolved.
+  beforeStart(fn) { startGates.push(fn); },
   firstFrame: () => firstFrame,
   // The text screen as the program shows it (for tests).
   screenText: () => Module.UTF8ToString(Module._koyomi_screen_text()),
@@ -516,9 +521,10 @@ var Module = {
   onAbort: () => notice('wasm'),
 };
 
-function start() {
+async function start() {
   if (location.protocol === 'file:') { notice('file'); return; }
   if (typeof WebAssembly !== 'object') { notice('no-wasm'); return; }
+  for (const gate of startGates) await gate();
   if ('serviceWorker' in navigator && !params.has('script'))
     navigator.serviceWorker.register('sw.js').catch(() => { /* the page runs without */ });
   const program = document.createElement('script');
@@ -538,4 +544,5 @@ try {
 } catch (_) { /* private mode */ }
 $('again').addEventListener('click', () => location.reload());
 canvas.focus({ preventScroll: true });
-start();
+// After the page's other scripts, which may ask to act first (beforeStart).
+document.addEventListener('DOMContentLoaded', start);

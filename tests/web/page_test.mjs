@@ -251,8 +251,10 @@ const cases = {
       await b.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
       await b.go(live('first-start.txt'));
       await b.waitFor('the page live', LIVE);
+      await b.evaluate("koyomi.onSaved((dir) => { window.saved = dir; })");
       await tapFrame(b, 580, 228);  // 設問形式
       await b.waitFor('the format written', "new TextDecoder().decode(Module.FS.readFile('/koyomi/jnp.sys')).split(/\\s+/)[4] === '1'", 5000);
+      await b.waitFor('the save told to whoever listens', "window.saved === '/koyomi'", 5000);
     });
     await withBrowser({ ...o, port }, async (b) => {
       await b.go('index.html');
