@@ -92,7 +92,7 @@ function notice(key) {
 
 // ---- Events for the program ---------------------------------------------------------------
 // Kinds as web_host.cpp reads them.
-const EV = { KEY: 1, TEXT: 2, MOTION: 3, BUTTON: 4, PAD: 5, POINT: 6 };
+const EV = { KEY: 1, TEXT: 2, BUTTON: 4, PAD: 5, POINT: 6 };
 const queue = [];
 let wake = null;
 

@@ -39,7 +39,6 @@ enum Event {
   EV_NONE = 0,
   EV_KEY = 1,     // text: KeyboardEvent.code, a tab, KeyboardEvent.key; a: 1 with Shift
   EV_TEXT = 2,    // text: characters typed into the text field
-  EV_MOTION = 3,  // a, b: graphics pixels moved
   EV_BUTTON = 4,  // a: 0 left, 1 right; b: 1 down, 0 up
   EV_PAD = 5,     // a: the PC-98 key code of an on-screen pad key
   EV_POINT = 6,   // a, b: the frame pixel under the pointer or the finger
@@ -107,9 +106,6 @@ void WebHost::deliver_events(InputSink& input) {
         last_key_ = code;
         break;
       }
-      case EV_MOTION:
-        if (options_.mouse) input.mouse_motion(nums[0], nums[1]);
-        break;
       case EV_POINT:
         if (options_.mouse) input.mouse_at(nums[0], nums[1]);
         break;
