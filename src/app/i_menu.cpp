@@ -109,6 +109,7 @@ int MenuQuit::on() {
   Scan scan;
   scan.getismouse(ispmouse);
   scan.set(19, 8, 9, 0, 20, 0, 2, SCAN_MENU);
+  scan.items(-4, -10, 70, 40);  // the two boxes
   // Return takes the choice under the cursor, ESC puts it on ﾒﾆｭｰへ; any other key of the
   // menu table ends the choice where the cursor is.
   return scan.kscan(QUIT_GO_ON);

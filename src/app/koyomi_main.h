@@ -8,6 +8,9 @@
 struct KoyomiStart {
   std::string learner_dir;   // a directory given by the user
   bool default_dir = false;  // with none given, the learner's own (see learner_dir::default_dir)
+  // Each change of a setting on the top menu is written at once, not only at the end of the
+  // run: a browser tab is closed without one.
+  bool settings_at_once = false;
 };
 
 // The exit code when the learner directory cannot be readied; a message says why.

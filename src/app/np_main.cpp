@@ -60,6 +60,7 @@ int koyomi_main(const KoyomiStart& start) {
   }
   {
     Main app;
+    app.settings_at_once = start.settings_at_once;
     app.m_main();
   }
   pc98::textmode(0);
@@ -196,6 +197,7 @@ bool ControlNenpyou::cn_command(int command) {
     default:
       return false;
   }
+  if (settings_at_once && command != MENU_CLEAR) o_save_np();
   cn_chart();
   return false;
 }
@@ -306,6 +308,7 @@ void ControlNenpyou::cn_takejidai() {
   for (;;) {
     cn_chart();
     scan.set(2, 4, 0, 1, 0, 20, lesson_count, SCAN_LESSON);
+    scan.items(0, 0, 128, 20);  // the era's name and its cell of the chart
     row = scan.kscan(row);
     int command = scan.saycmd();
     if (cn_lesson_command(command, row)) break;

@@ -38,6 +38,7 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
 
   int16_t end_state = END_NONE;
   int16_t panel_format = 0;  // the format whose panel is on the question page
+  bool settings_at_once = false;  // a changed setting is saved when it changes
 };
 
 class Main : public ControlNenpyou {

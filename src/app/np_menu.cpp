@@ -115,6 +115,7 @@ int NenpyouMenu::top(int mouse) {
   scan.gettagcol(13);
   scan.getmestype(NOTE_MENU);
   scan.set(67, 2, 0, 2, 0, 20, BUTTONS, SCAN_MENU);
+  scan.items(0, -6, 104, 32);  // a button with its shadow, from its tag on
   int chosen = scan.kscan(MENU_START);
   return scan.saycmd() != CMD_CHOSEN ? scan.saycmd() : chosen;
 }

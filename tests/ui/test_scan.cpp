@@ -380,4 +380,97 @@ TEST_F(Scanning, FScanMousePathLikeScan) {
   EXPECT_EQ(f.kscan(0), 1);
 }
 
+// A pointer that points (a window's mouse, a finger): the item drawn under it, whatever the
+// relative mouse's travel says. The screens' own layouts: the top menu's buttons, the continue
+// box's two boxes, the era rows with their chart cells, the answer rows.
+struct PointCase {
+  const char* name;
+  int ismouse;  // the keyboard path takes clicks that point as well
+  int tag_x, tag_y, tag_dx, tag_dy, count, start;
+  int dx, dy, w, h;  // the items' area off their tags
+  std::vector<std::function<void()>> steps;
+  int cur;
+};
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+auto at(int x, int y) {
+  return [=] { pc98::input().mouse_at(x, y); };
+}
+auto tap(int x, int y) {
+  return [=] {
+    pc98::input().mouse_at(x, y);
+    pc98::input().mouse_button(0, true);
+    pc98::input().mouse_button(0, false);
+  };
+}
+
+class Pointing : public Scanning, public ::testing::WithParamInterface<PointCase> {};
+
+TEST_P(Pointing, ChoosesTheItemDrawnThere) {
+  const PointCase& c = GetParam();
+  steps.assign(c.steps.begin(), c.steps.end());
+  feed_steps();
+  Scan s;
+  s.getismouse(c.ismouse);
+  s.set(c.tag_x, c.tag_y, c.tag_dx, c.tag_dy, c.tag_dx ? 20 : 0, c.tag_dy ? 20 : 0, c.count,
+        SCAN_MENU);
+  s.items(c.dx, c.dy, c.w, c.h);
+  EXPECT_EQ(s.kscan(c.start), c.cur);
+  EXPECT_EQ(s.saycmd(), CMD_CHOSEN);
+  EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+}
+
+#define TOP_MENU 67, 2, 0, 2, 8
+#define TOP_AREA 0, -6, 104, 32
+const PointCase point_cases[] = {
+    // 終了, the second button, at 540..620 x 60..76; the relative travel would give item 0.
+    {"TopMenuEnd", 1, TOP_MENU, 0, TOP_AREA, {tap(580, 68)}, 1},
+    {"TopMenuLastButton", 1, TOP_MENU, 0, TOP_AREA, {tap(545, 300)}, 7},
+    {"TopMenuShadowCorner", 1, TOP_MENU, 3, TOP_AREA, {tap(631, 45)}, 0},
+    // Between two buttons, on the chart, beside the screen's right edge: nothing; the next tap.
+    {"GapBetweenButtonsIsNoItem", 1, TOP_MENU, 3, TOP_AREA, {tap(580, 50), tap(580, 110)}, 2},
+    {"ChartIsNoItem", 1, TOP_MENU, 0, TOP_AREA, {tap(150, 70), tap(560, 190)}, 4},
+    {"KeyboardPathTakesATap", 0, TOP_MENU, 0, TOP_AREA, {tap(580, 268)}, 6},
+    // Hovering moves the tag; a key then moves on from there; Return takes it.
+    {"HoverThenKeys", 1, TOP_MENU, 0, TOP_AREA,
+     {at(580, 108), key(pc98::K_DOWN), key(pc98::K_RETURN)}, 3},
+    // A move of the relative mouse hands the choice back to its travel.
+    {"RelativeMoveTakesOver", 1, TOP_MENU, 0, TOP_AREA, {at(580, 268), move(0, 45), press(0)}, 2},
+    // The continue box: 続ける and ﾒﾆｭｰへ side by side.
+    {"ContinueMenu", 1, 19, 8, 9, 0, 2, 0, -4, -10, 70, 40, {tap(250, 160)}, 1},
+    {"ContinueGoOn", 1, 19, 8, 9, 0, 2, 1, -4, -10, 70, 40, {tap(141, 131)}, 0},
+    // Era rows: the name or the era's chart cell, one text row each.
+    {"EraByItsCell", 1, 2, 4, 0, 1, 13, 0, 0, 0, 128, 20, {tap(120, 165)}, 5},
+    {"EraBesideTheRows", 1, 2, 4, 0, 1, 13, 0, 0, 0, 128, 20, {tap(140, 165), tap(30, 61)}, 0},
+    // Answer rows from row 7.
+    {"AnswerRow", 1, 46, 7, 0, 1, 10, 0, 0, 0, 272, 20, {tap(500, 259)}, 6},
+};
+#undef TOP_MENU
+#undef TOP_AREA
+
+INSTANTIATE_TEST_SUITE_P(Scan, Pointing, ::testing::ValuesIn(point_cases),
+                         test_support::CaseName());
+
+TEST_F(Scanning, APointerAtRestBeforeTheScanChoosesNothing) {
+  // Where a finger last was on the screen before does not move the new scan's tag.
+  pc98::input().mouse_at(580, 108);
+  steps = {key(pc98::K_RETURN)};
+  feed_steps();
+  Scan s;
+  s.getismouse(1);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
+  s.items(0, -6, 104, 32);
+  EXPECT_EQ(s.kscan(5), 5);
+}
+
+TEST_F(Scanning, WithoutAnAreaAnItemIsItsTag) {
+  Scan s;
+  s.set(19, 8, 9, 0, 20, 0, 2, SCAN_MENU);
+  EXPECT_EQ(s.item_at(144, 140), 0);
+  EXPECT_EQ(s.item_at(159, 159), 0);
+  EXPECT_EQ(s.item_at(160, 140), -1);
+  EXPECT_EQ(s.item_at(216, 150), 1);
+}
+
 }  // namespace
+

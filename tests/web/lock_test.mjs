@@ -4,7 +4,10 @@
 //   node --experimental-websocket lock_test.mjs SITE WORK
 import fs from 'node:fs';
 import path from 'node:path';
-import { by, connect, devtoolsPort, serve, sleep, startChromium } from './page.mjs';
+import { connect, devtoolsPort, serve, sleep, startChromium, within } from './page.mjs';
+
+// promise, or a failure naming what did not happen by the deadline.
+const by = (deadline, what, promise) => within(Math.max(deadline - Date.now(), 0), what, promise);
 
 const [site, work] = process.argv.slice(2);
 fs.rmSync(work, { recursive: true, force: true });
@@ -49,7 +52,7 @@ const chrome = startChromium(profile, '800x600');
 let log = '';
 chrome.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
 try {
-  const port = await devtoolsPort(profile, deadline);
+  const port = await devtoolsPort(profile, Math.max(deadline - Date.now(), 0));
 
   // The first tab: a new record, the key and the name typed as a learner types them.
   const first = await openTab(port, `${origin}/index.html`);

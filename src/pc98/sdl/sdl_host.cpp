@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -48,8 +47,6 @@ struct SdlHost::Impl {
   sdl::Screen screen;
   int refresh = 60;
   bool text_on = false;
-  // Pointer motion in window units not yet passed on as whole graphics pixels.
-  double rest_x = 0, rest_y = 0;
   sdl::Beeper beeper;
   uint64_t last_input = 0;
 
@@ -83,16 +80,11 @@ struct SdlHost::Impl {
     screen.redraw();
   }
 
-  void motion(int xrel, int yrel, InputSink& input) {
-    double unit = screen.unit();
-    if (unit <= 0) return;
-    rest_x += xrel;
-    rest_y += yrel;
-    int dx = static_cast<int>(std::trunc(rest_x / unit));
-    int dy = static_cast<int>(std::trunc(rest_y / unit));
-    rest_x -= dx * unit;
-    rest_y -= dy * unit;
-    if (dx || dy) input.mouse_motion(dx, dy);
+  // The window's pointer points: the program finds the item under it. Beside the frame (the
+  // black margin of a full screen) it moves nothing.
+  void point(int wx, int wy, InputSink& input) {
+    int x = 0, y = 0;
+    if (screen.frame_point(wx, wy, x, y)) input.mouse_at(x, y);
   }
 
   void key(const SDL_KeyboardEvent& e, InputSink& input) {
@@ -141,11 +133,12 @@ struct SdlHost::Impl {
         if (text_on) input.text(e.text.text);
         break;
       case SDL_MOUSEMOTION:
-        if (options.mouse) motion(e.motion.xrel, e.motion.yrel, input);
+        if (options.mouse) point(e.motion.x, e.motion.y, input);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
+          if (e.type == SDL_MOUSEBUTTONDOWN) point(e.button.x, e.button.y, input);
           input.mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
           return false;
         }
@@ -222,9 +215,9 @@ bool SdlHost::open_display() {
   }
   SDL_SetWindowMinimumSize(s.window, SCREEN_W / 2, SCREEN_H / 2);
   set_window_icon(s.window);
-  // Text input runs only while the line input reads; the pointer is hidden over the window.
+  // Text input runs only while the line input reads. The pointer points at what a click chooses.
   SDL_StopTextInput();
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_ENABLE);
   s.text_on = false;
   s.update_refresh();
   s.screen.redraw();
