@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pc98/fs.h"
 #include "pc98/sjis.h"
 #include "support/files.h"
 #include "support/language.h"
@@ -1005,6 +1006,19 @@ TEST_F(Install, WithoutIdsRecordsAreRefusedUnlessReset) {
   ASSERT_EQ(backups().size(), 1u);
   EXPECT_EQ(read_file(backups()[0] / "arabc.rec"), old_counts);
   EXPECT_TRUE(read_file(backups()[0] / "jnenpyo.dat") == old_data);
+}
+
+// A running program would save its records over the migrated ones.
+TEST_F(Install, NotIntoADirectoryARunningProgramHolds) {
+  pc98::fs::FolderLock running;
+  ASSERT_EQ(running.take(path("L").string()), pc98::fs::FolderLock::HELD);
+  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  Result r = install("reversed.dat");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("is in use by another copy of koyomi"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), old_counts);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == old_data);
+  EXPECT_TRUE(backups().empty());
 }
 
 TEST_F(Install, AFaultyFileOrATableIsNotInstalled) {
