@@ -77,6 +77,7 @@ std::string floor_of(const std::string& rel) {
   for (const char* p : {"ui/", "data/", "question/", "app/"})
     if (under(rel, p)) return "program";
   if (under(rel, "pc98/boot/")) return "entry";
+  if (under(rel, "report/")) return "report";
   fs::path dir = fs::path(rel).parent_path();
   if (dir == "pc98") return "machine";
   if (under(rel, "pc98/")) return "host " + dir.filename().string();
@@ -90,6 +91,8 @@ std::string local_fault(const std::string& from, const std::string& to) {
   if (to[0] == '?') return "an include that names no file under src/";
   std::string floor = floor_of(to);
   if (from == "entry") return floor == "program" && to != kEntryHeader ? "a program header" : "";
+  // The report reads the program's files with the program's readers, and draws nothing.
+  if (from == "report" && floor == "program") return under(to, "data/") ? "" : "a program header";
   if (floor == from || floor == "machine") {
     if (from == "program" && (to == "pc98/host.h" || to == "pc98/input.h")) return "the host interface";
     return "";
@@ -153,7 +156,8 @@ TEST_P(Layers, EachFileReachesOnlyWhatItsFloorMay) {
 INSTANTIATE_TEST_SUITE_P(Floors, Layers,
                          ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
                                            Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
-                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"}),
+                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"},
+                                           Floor{"report", "Report"}),
                          test_support::CaseName());
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
@@ -179,6 +183,9 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(system_fault("machine", "png.h"), "");
   EXPECT_NE(system_fault("program", "libintl.h"), "");
   EXPECT_EQ(system_fault("machine", "unistd.h"), "");
+  EXPECT_EQ(local_fault("report", "data/score_class.h"), "");
+  EXPECT_NE(local_fault("report", "ui/kgi.h"), "");
+  EXPECT_NE(local_fault("program", "report/report.h"), "");
 }
 
 }  // namespace
