@@ -134,6 +134,16 @@ TEST_F(DatReport, ThePageHoldsEverythingItNeeds) {
   EXPECT_EQ(html.find("<link"), std::string::npos);
   // A name cannot close the data's script element.
   EXPECT_EQ(html.find("</script><script>"), std::string::npos);
+
+  // Opened from the disk in Chromium, it draws and asks for nothing but itself.
+  std::string url = "file://" + path("class.html").string();
+  ASSERT_EQ(
+      shell(std::string(KOYOMI_NODE) + " " + KOYOMI_SOURCE_DIR + "/tests/report/chrome.mjs --url " +
+            url + " --profile " + path("profile").string() + " > " + path("chrome.json").string()),
+      0)
+      << read_file(path("chrome.json"));
+  std::string seen = read_file(path("chrome.json"));
+  EXPECT_NE(seen.find("\"requests\":[\"" + url + "\"],\"errors\":[]"), std::string::npos) << seen;
 }
 
 TEST_F(DatReport, ABrokenZipIsNamedAndNoStudentIsLost) {

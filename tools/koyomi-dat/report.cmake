@@ -35,10 +35,17 @@ add_custom_command(
   DEPENDS ${koyomi_report_asset_files} ${PROJECT_SOURCE_DIR}/tools/koyomi-dat/embed_assets.cmake
   COMMENT "Putting the report page's script and chart library in koyomi-dat"
   VERBATIM)
+# The page with everything inside, for koyomi-dat and the report's bench.
+add_library(koyomi_report_page STATIC tools/koyomi-dat/report_page.cpp ${assets_cpp})
+target_include_directories(koyomi_report_page PUBLIC tools/koyomi-dat)
+target_link_libraries(koyomi_report_page PUBLIC nlohmann_json::nlohmann_json)
+
 target_sources(koyomi-dat PRIVATE
   tools/koyomi-dat/report_cmd.cpp
-  tools/koyomi-dat/report_page.cpp
-  tools/koyomi-dat/zip_read.cpp
-  ${assets_cpp})
-target_include_directories(koyomi-dat PRIVATE tools/koyomi-dat)
-target_link_libraries(koyomi-dat PRIVATE koyomi_report ZLIB::ZLIB)
+  tools/koyomi-dat/zip_read.cpp)
+target_link_libraries(koyomi-dat PRIVATE koyomi_report koyomi_report_page ZLIB::ZLIB)
+
+# A class with weeks of generated history, as a report page (bench/report.sh times it).
+add_executable(koyomi_report_class bench/report_class.cpp)
+target_link_libraries(koyomi_report_class PRIVATE koyomi_report koyomi_report_page)
+add_dependencies(koyomi_report_class chronology)

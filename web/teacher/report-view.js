@@ -167,6 +167,12 @@ window.koyomiReport = (() => {
       el('h2', {}, 'よく間違える項目'), dl.items ? downloads(dl.items) : '', itemsTable(data),
       el('h2', {}, '時代ごと'), dl.eras ? downloads(dl.eras) : '', erasTable(data));
     progress.draw();
+    drawn();
+  }
+
+  // When the page was drawn, in ms from its navigation: what the load time of a report means.
+  function drawn() {
+    document.documentElement.dataset.drawn = String(Math.round(performance.now()));
   }
 
   // The learner's own panel: 合格 per day per format and the events missed most.
@@ -180,6 +186,7 @@ window.koyomiReport = (() => {
     container.replaceChildren(el('h3', {}, '合格した項目の数 (8週間)'), chart,
       el('h3', {}, 'よく間違える出来事'), data.misses.length ? list : el('p', {}, 'まだありません。'));
     progressChart(chart, data.days.progress, data.passed_per_day, data.names.formats, width);
+    drawn();
   }
 
   return { render, renderLearner, percent };
