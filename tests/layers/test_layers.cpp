@@ -78,6 +78,7 @@ std::string floor_of(const std::string& rel) {
     if (under(rel, p)) return "program";
   if (under(rel, "pc98/boot/")) return "entry";
   if (under(rel, "report/")) return "report";
+  if (under(rel, "server/")) return "server";
   fs::path dir = fs::path(rel).parent_path();
   if (dir == "pc98") return "machine";
   if (under(rel, "pc98/")) return "host " + dir.filename().string();

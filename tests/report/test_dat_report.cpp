@@ -26,7 +26,7 @@ const std::string kShippedDat = KOYOMI_BINARY_DIR "/share/koyomi/jnenpyo.dat";
 void write_learner(const fs::path& dir, const cf::Student& s,
                    const std::array<cf::Counts, 3>& formats) {
   fs::create_directories(dir);
-  std::string key = s.key;
+  const std::string& key = s.key;
   write_file(dir / ("rec" + key + ".rec"), pc98::to_sjis(s.name) + "\r\n22\r\n" +
                                                pc98::to_sjis("日本史年表") +
                                                "\r\njnenpyo.dat\r\nar" + key + ".rec\r\nbr" + key +
@@ -44,12 +44,6 @@ std::array<cf::Counts, 3> final_counts(int number) {
   return out;
 }
 
-const cf::Student kDesktop[] = {{6, "加藤", "kat"}, {7, "木村", "kim"}};
-const std::array<cf::Counts, 3> kDesktopCounts[] = {
-    {cf::Counts{{3, {1, 0}}, {9, {2, 2}}}, cf::Counts{}, cf::Counts{}},
-    {cf::Counts{}, cf::Counts{{3, {3, 0}}}, cf::Counts{{9, {1, 0}}}},
-};
-
 class DatReport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,8 +58,8 @@ class DatReport : public ::testing::Test {
                       " " + staging.string()),
                 0);
     }
-    for (int i = 0; i < 2; ++i)
-      write_learner(cls / kDesktop[i].key, kDesktop[i], kDesktopCounts[i]);
+    for (const cf::Desktop& d : cf::desktop())
+      write_learner(cls / d.student.key, d.student, d.formats);
   }
 
   int run(const std::string& args) {
