@@ -1,7 +1,8 @@
 // Opens a page in headless Chromium through the DevTools protocol, waits until the report on it
 // is drawn (data-drawn on <html>), and prints one line of JSON: the milliseconds from navigation
 // to drawn, and every address the page asked for. --shot FILE takes a screenshot of the whole
-// page (at most --height pixels). --eval runs in the page first (a sign-in, say).
+// page (at most --height pixels). --before runs in the page, once loaded, before it is loaded
+// again to be measured (a sign-in, say).
 //
 //   node --experimental-websocket chrome.mjs --url URL --profile DIR [--shot FILE]
 //        [--width 1100] [--height 3000] [--before JS] [--timeout S]
@@ -46,7 +47,7 @@ try {
   await send('Runtime.enable');
   await send('Page.enable');
   if (o.before) {
-    await send('Page.navigate', { url: new URL('/', o.url).href });
+    await send('Page.navigate', { url: o.url });
     await sleep(300);
     await value(o.before);
   }

@@ -4,7 +4,10 @@
 // files as zips exported by the browser edition's writer and as desktop learner directories,
 // must give the same per-item table as the server.
 //
-//   node server_test.mjs SERVER DAT_TOOL SOURCE_DIR SHIPPED_DAT WORK_DIR
+//   node server_test.mjs SERVER DAT_TOOL SOURCE_DIR SHIPPED_DAT WORK_DIR [SITE SHOTS_DIR]
+//
+// With the built site, the teacher's report page and the learner's panel are drawn in headless
+// Chromium, asking for nothing from another origin; their screenshots go to SHOTS_DIR.
 import { spawn, execFileSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -12,13 +15,15 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { test, after } from 'node:test';
 
-const [serverBin, datBin, source, shippedDat, work] = process.argv.slice(2);
+const [serverBin, datBin, source, shippedDat, work, builtSite, shots] = process.argv.slice(2);
 const fx = JSON.parse(fs.readFileSync(path.join(source, 'tests/report/class_fixture.json'), 'utf8'));
 globalThis.window = globalThis;
 createRequire(import.meta.url)(path.join(source, 'web/zip.js'));
 
 fs.rmSync(work, { recursive: true, force: true });
-fs.mkdirSync(path.join(work, 'site'), { recursive: true });
+const site = builtSite || path.join(work, 'site');
+fs.mkdirSync(work, { recursive: true });
+fs.mkdirSync(site, { recursive: true });
 const clock = path.join(work, 'clock');
 const setClock = (ms) => fs.writeFileSync(clock, String(ms / 1000));
 const db = `sqlite:${path.join(work, 'server.db')}`;
@@ -26,7 +31,7 @@ const env = { ...process.env, KOYOMI_SERVER_CLOCK: clock };
 setClock(fx.day1 - fx.hour);
 
 function startServer() {
-  const child = spawn(serverBin, ['serve', '--listen', '127.0.0.1:0', '--db', db, '--site', path.join(work, 'site')],
+  const child = spawn(serverBin, ['serve', '--listen', '127.0.0.1:0', '--db', db, '--site', site],
     { env, stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -210,4 +215,28 @@ test('koyomi-dat report gives the server\'s per-item table for the same files', 
   const fromDat = fs.readFileSync(out, 'utf8').split('\r\n\r\n')[1];
   const fromServer = (await t1('GET', `/api/v1/classes/${code}/report/items.tsv`)).text.slice(1);
   assert.equal(fromDat, fromServer.replace(/\r\n$/, ''));
+});
+
+// The page in Chromium, signed in by `before`; what it asked for and when it was drawn.
+function chrome(url, before, shot, extra = []) {
+  const flags = ['--no-warnings'];
+  if (!globalThis.WebSocket) flags.push('--experimental-websocket');
+  const out = execFileSync(process.execPath, [...flags, path.join(source, 'tests/report/chrome.mjs'), '--url', url,
+    '--profile', fs.mkdtempSync(path.join(work, 'profile-')), '--before', before, '--shot', shot, ...extra]);
+  return JSON.parse(out.toString());
+}
+const signInJs = (url, body) => `fetch('${url}', {method: 'POST', headers: {'X-Koyomi': '1', 'Content-Type': 'application/json'}, body: JSON.stringify(${JSON.stringify(body)})}).then((r) => r.status)`;
+
+test('the teacher\'s page and the learner\'s panel, drawn from the server alone', { skip: !builtSite }, () => {
+  fs.mkdirSync(shots, { recursive: true });
+  const page = chrome(`${base}/teacher/report.html?class=${code}`,
+    signInJs('/api/v1/teacher/login', { name: 'tanaka', password: 'kyoushitsu-1' }), path.join(shots, 'report-server.png'));
+  assert.deepEqual(page.errors, []);
+  assert.ok(page.requests.length >= 5, page.requests.join(' '));
+  for (const r of page.requests) assert.ok(r.startsWith(base + '/'), r);
+  const panel = chrome(`${base}/`, signInJs('/api/v1/login', { class_code: code, number: 1, password: 'secret1' }),
+    path.join(shots, 'progress.png'), ['--width', '800', '--height', '1300']);
+  assert.deepEqual(panel.errors, []);
+  for (const r of panel.requests) assert.ok(r.startsWith(base + '/') || r.startsWith('blob:') || r.startsWith('data:'), r);
+  assert.ok(panel.requests.some((r) => r.endsWith('/api/v1/me/progress')));
 });

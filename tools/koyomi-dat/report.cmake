@@ -1,24 +1,9 @@
-# koyomi-dat report, and the chart library it puts in its page: uPlot, installed by npm from the
-# committed lock file (web/charts/) into the build tree, so the build has exactly that version.
+# koyomi-dat report, and the chart library it puts in its page (web/charts/charts.cmake).
 find_package(ZLIB REQUIRED)
-find_program(KOYOMI_NPM npm)
-if(NOT KOYOMI_NPM)
-  message(FATAL_ERROR "npm is missing: install the Debian package npm")
-endif()
-set(KOYOMI_CHARTS_DIR ${CMAKE_BINARY_DIR}/charts)
-set(KOYOMI_UPLOT_DIR ${KOYOMI_CHARTS_DIR}/node_modules/uplot/dist)
-add_custom_command(
-  OUTPUT ${KOYOMI_UPLOT_DIR}/uPlot.iife.min.js ${KOYOMI_UPLOT_DIR}/uPlot.min.css
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${KOYOMI_CHARTS_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/charts/package.json
-          ${PROJECT_SOURCE_DIR}/web/charts/package-lock.json ${KOYOMI_CHARTS_DIR}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${KOYOMI_CHARTS_DIR} ${KOYOMI_NPM} ci --prefer-offline --no-audit --no-fund --loglevel=error
-  COMMAND ${CMAKE_COMMAND} -E touch ${KOYOMI_UPLOT_DIR}/uPlot.iife.min.js ${KOYOMI_UPLOT_DIR}/uPlot.min.css
-  DEPENDS ${PROJECT_SOURCE_DIR}/web/charts/package-lock.json
-  COMMENT "Installing the chart library from its lock file")
+include(${PROJECT_SOURCE_DIR}/web/charts/charts.cmake)
 set(koyomi_report_assets
-  uplot_js=${KOYOMI_UPLOT_DIR}/uPlot.iife.min.js
-  uplot_css=${KOYOMI_UPLOT_DIR}/uPlot.min.css
+  uplot_js=${KOYOMI_UPLOT_JS}
+  uplot_css=${KOYOMI_UPLOT_CSS}
   view_js=${PROJECT_SOURCE_DIR}/web/teacher/report-view.js
   view_css=${PROJECT_SOURCE_DIR}/web/teacher/report.css)
 set(koyomi_report_asset_files)
