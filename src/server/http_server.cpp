@@ -194,7 +194,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 HttpServer::HttpServer(net::io_context& ioc, const tcp::endpoint& at, const Api& api,
                        Workers& workers, StaticSite& site)
-    : ioc_(ioc), acceptor_(ioc), api_(api), workers_(workers), site_(site) {
+    : ioc_(ioc), acceptor_(net::make_strand(ioc)), api_(api), workers_(workers), site_(site) {
   acceptor_.open(at.protocol());
   acceptor_.set_option(net::socket_base::reuse_address(true));
   acceptor_.bind(at);

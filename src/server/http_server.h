@@ -38,6 +38,7 @@ class HttpServer {
   void accept();
 
   boost::asio::io_context& ioc_;
+  // On a strand of its own: its handlers and stop never run at once.
   boost::asio::ip::tcp::acceptor acceptor_;
   const Api& api_;
   Workers& workers_;
