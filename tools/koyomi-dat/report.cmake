@@ -32,5 +32,7 @@ target_link_libraries(koyomi-dat PRIVATE koyomi_report koyomi_report_page ZLIB::
 
 # A class with weeks of generated history, as a report page (bench/report.sh times it).
 add_executable(koyomi_report_class bench/report_class.cpp)
+target_include_directories(koyomi_report_class PRIVATE bench)
 target_link_libraries(koyomi_report_class PRIVATE koyomi_report koyomi_report_page)
 add_dependencies(koyomi_report_class chronology)
+
