@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "server/api_internal.h"
+#include "server/learner_files.h"
 
 namespace server {
 
@@ -132,8 +133,19 @@ std::variant<Response, Job> Api::route(std::shared_ptr<const Request> req) const
   }
   Handler h = found->handler;
   const ApiConfig* config = &config_;
-  return Job([h, config, req, parts = std::move(parts)](Db& db) {
-    return h(db, api::Ctx{*config, req, parts});
+  int checked_items = -1;
+  std::string checked;
+  // A learner's file is checked here, on the connection's thread, for the shipped chronology's
+  // item count, which most classes have: the database thread is the one all writes wait for.
+  if (parts[0] == "files" && parts.size() >= 2 && changes_state(req->method)) {
+    FileName kind = classify(parts[1]);
+    if (kind.kind != FileKind::none && kind.kind != FileKind::chronology) {
+      checked_items = config_.shipped.items;
+      checked = check_file(kind, req->body, checked_items);
+    }
+  }
+  return Job([h, config, req, parts = std::move(parts), checked_items, checked = std::move(checked)](Db& db) {
+    return h(db, api::Ctx{*config, req, parts, checked_items, checked});
   });
 }
 

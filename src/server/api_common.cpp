@@ -25,57 +25,56 @@ std::string cookie_header(const Ctx& c, const char* name, const std::string& val
   return h;
 }
 
-// The live session of the cookie name of kind: its account, after noting its use.
-std::optional<int64_t> session_account(Db& db, const Ctx& c, const char* cookie, const char* kind,
-                                       int64_t life, std::string& token_hash) {
+// The live session of the cookie name of kind, after noting its use: the row of select, which
+// joins the account to the sessions table as s.
+std::optional<Row> session_row(Db& db, const Ctx& c, const char* cookie, int64_t life, const std::string& select,
+                               std::string& token_hash) {
   std::string token = c.req->cookie(cookie);
   if (token.empty()) return std::nullopt;
   token_hash = crypto::token_hash(token);
-  Rows r = db.query("SELECT account_id, last_used FROM sessions WHERE token_hash = ? AND kind = ?",
-                    {token_hash, std::string(kind)});
+  Rows r = db.query(select, {token_hash});
   if (r.empty()) return std::nullopt;
   int64_t now = now_ms();
-  int64_t last = r[0].i(1);
+  int64_t last = r[0].i(0);
   if (now - last > life) {
     db.query("DELETE FROM sessions WHERE token_hash = ?", {token_hash});
     return std::nullopt;
   }
-  if (now - last > kTouchEveryMs)
-    db.query("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, token_hash});
-  return r[0].i(0);
+  if (now - last > kTouchEveryMs) db.query("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, token_hash});
+  return r[0];
 }
 
 }  // namespace
 
 std::optional<Student> student_session(Db& db, const Ctx& c, const Shipped& shipped) {
   std::string th;
-  auto id = session_account(db, c, kStudentCookie, "student", kStudentSessionMs, th);
-  if (!id) return std::nullopt;
-  Rows r = db.query(
-      "SELECT s.id, s.class_id, s.number, s.name, s.must_change, c.code, c.name, c.chronology_items "
-      "FROM students s JOIN classes c ON c.id = s.class_id WHERE s.id = ?",
-      {*id});
-  if (r.empty()) return std::nullopt;
+  auto r = session_row(db, c, kStudentCookie, kStudentSessionMs,
+                       "SELECT x.last_used, s.id, s.class_id, s.number, s.name, s.must_change, c.code, c.name, "
+                       "c.chronology_items FROM sessions x JOIN students s ON s.id = x.account_id "
+                       "JOIN classes c ON c.id = s.class_id WHERE x.token_hash = ? AND x.kind = 'student'",
+                       th);
+  if (!r) return std::nullopt;
   Student s;
-  s.id = r[0].i(0);
-  s.class_id = r[0].i(1);
-  s.number = r[0].i(2);
-  s.name = r[0].s(3);
-  s.must_change = r[0].i(4) != 0;
-  s.class_code = r[0].s(5);
-  s.class_name = r[0].s(6);
-  s.items = r[0].null(7) ? shipped.items : static_cast<int>(r[0].i(7));
+  s.id = r->i(1);
+  s.class_id = r->i(2);
+  s.number = r->i(3);
+  s.name = r->s(4);
+  s.must_change = r->i(5) != 0;
+  s.class_code = r->s(6);
+  s.class_name = r->s(7);
+  s.items = r->null(8) ? shipped.items : static_cast<int>(r->i(8));
   s.token_hash = th;
   return s;
 }
 
 std::optional<Teacher> teacher_session(Db& db, const Ctx& c) {
   std::string th;
-  auto id = session_account(db, c, kTeacherCookie, "teacher", kTeacherSessionMs, th);
-  if (!id) return std::nullopt;
-  Rows r = db.query("SELECT id, name, must_change FROM teachers WHERE id = ?", {*id});
-  if (r.empty()) return std::nullopt;
-  return Teacher{r[0].i(0), r[0].s(1), r[0].i(2) != 0, th};
+  auto r = session_row(db, c, kTeacherCookie, kTeacherSessionMs,
+                       "SELECT x.last_used, t.id, t.name, t.must_change FROM sessions x "
+                       "JOIN teachers t ON t.id = x.account_id WHERE x.token_hash = ? AND x.kind = 'teacher'",
+                       th);
+  if (!r) return std::nullopt;
+  return Teacher{r->i(1), r->s(2), r->i(3) != 0, th};
 }
 
 void start_session(Db& db, Response& r, const Ctx& c, const char* kind, int64_t account) {

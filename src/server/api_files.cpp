@@ -27,13 +27,12 @@ std::string unquoted(std::string v) {
 }
 
 // A name the learner may write, and its bytes checked: else the refusal.
-std::optional<Response> refuse_file(const std::string& name, const std::string& bytes, int items,
-                                    FileName& kind) {
-  kind = classify(name);
+std::optional<Response> refuse_file(const Ctx& c, int items, FileName& kind) {
+  kind = classify(c.parts[1]);
   if (kind.kind == FileKind::none) return file_not_found();
   if (kind.kind == FileKind::chronology)
     return error_response(403, "read_only", "年表はクラスのもので、書き換えられません。");
-  std::string why = check_file(kind, bytes, items);
+  std::string why = items == c.checked_items ? c.checked : check_file(kind, c.req->body, items);
   if (!why.empty()) return error_response(400, "invalid_file", why);
   return std::nullopt;
 }
@@ -58,7 +57,7 @@ json file_json(const std::string& name, int64_t version, size_t size) {
 
 }  // namespace
 
-int64_t store_version(Db& db, int64_t student_id, const std::string& name,
+int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
                       const std::string& bytes) {
   int64_t now = now_ms();
   std::optional<Current> before = current_file(db, student_id, name);
@@ -73,8 +72,6 @@ int64_t store_version(Db& db, int64_t student_id, const std::string& name,
       "ON CONFLICT (student_id, name) DO UPDATE SET version_id = excluded.version_id",
       {student_id, name, version});
   db.query("UPDATE students SET last_active = ? WHERE id = ?", {now, student_id});
-  int64_t class_id =
-      db.query("SELECT class_id FROM students WHERE id = ?", {student_id}).at(0).i(0);
   AcceptedFile accepted{
       student_id, class_id, name, version, now, &bytes, before ? &before->bytes : nullptr};
   on_file_accepted(db, accepted);
@@ -128,7 +125,7 @@ Outcome put_file(Db& db, const Ctx& c) {
   if (!s) return no_session();
   const std::string& name = c.parts[1];
   FileName kind;
-  if (auto refused = refuse_file(name, c.req->body, s->items, kind)) return *refused;
+  if (auto refused = refuse_file(c, s->items, kind)) return *refused;
   bool if_match = c.req->has_header("if-match");
   bool if_none = c.req->has_header("if-none-match");
   if (!if_match && !if_none)
@@ -146,7 +143,7 @@ Outcome put_file(Db& db, const Ctx& c) {
     if (cur) r.headers.emplace_back("ETag", "\"" + std::to_string(cur->version) + "\"");
     return r;
   }
-  int64_t version = store_version(db, s->id, name, c.req->body);
+  int64_t version = store_version(db, s->id, s->class_id, name, c.req->body);
   Response r = json_response(cur ? 200 : 201, file_json(name, version, c.req->body.size()));
   r.headers.emplace_back("ETag", "\"" + std::to_string(version) + "\"");
   return r;
@@ -157,7 +154,7 @@ Outcome put_conflict(Db& db, const Ctx& c) {
   if (!s) return no_session();
   const std::string& name = c.parts[1];
   FileName kind;
-  if (auto refused = refuse_file(name, c.req->body, s->items, kind)) return *refused;
+  if (auto refused = refuse_file(c, s->items, kind)) return *refused;
   int64_t id =
       db.query(
             "INSERT INTO conflicts (student_id, name, bytes, size, stored) VALUES (?, ?, ?, ?, ?) RETURNING id",

@@ -28,6 +28,10 @@ struct Ctx {
   const ApiConfig& config;
   std::shared_ptr<const Request> req;
   std::vector<std::string> parts;  // the path's segments after /api/v1/
+  // A learner's file checked before the job, outside the database thread, for a chronology of
+  // checked_items items (-1: not checked); the reason it is refused, or "".
+  int checked_items = -1;
+  std::string checked;
 };
 
 struct Student {
@@ -115,7 +119,7 @@ Outcome class_report_table(Db& db, const Ctx& c);
 Outcome my_progress(Db& db, const Ctx& c);
 
 // A new version of a learner's file, made current; its id is the version.
-int64_t store_version(Db& db, int64_t student_id, const std::string& name,
+int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
                       const std::string& bytes);
 
 }  // namespace server::api

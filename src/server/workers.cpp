@@ -79,15 +79,18 @@ void Workers::run_batch(Db& db, std::vector<Task>& batch) {
   try {
     db.begin();
     for (size_t k = 0; k < batch.size(); ++k) {
-      db.exec("SAVEPOINT job");
+      // Prepared once, as every statement of a job: a batch has hundreds of them.
+      db.query("SAVEPOINT job");
       try {
         outs[k] = batch[k].job(db);
         const Response& r = outs[k].response;
         bool keep = outs[k].then || r.status < 400 || r.keep_changes;
-        db.exec(keep ? "RELEASE job" : "ROLLBACK TO job; RELEASE job");
+        if (!keep) db.query("ROLLBACK TO job");
+        db.query("RELEASE job");
       } catch (const std::exception& e) {
         std::fprintf(stderr, "koyomi-server: %s\n", e.what());
-        db.exec("ROLLBACK TO job; RELEASE job");
+        db.query("ROLLBACK TO job");
+        db.query("RELEASE job");
         outs[k] = Outcome(error_response(500, "internal", "サーバーで問題が起きました。"));
       }
     }
