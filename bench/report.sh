@@ -4,10 +4,10 @@
 #   headless Chromium: ms from navigation until drawn, median of 5 fresh profiles;
 # - the report query of a school of 1,000 students (25 classes of 40, 8 weeks of history) as the
 #   server makes it, on SQLite and on a throwaway PostgreSQL: median and slowest class.
-# Run from the top; a Release build in build/ (or BUILD=...).
+# usage: bench/report.sh   KOYOMI_BENCH_BUILD: build directory (default build/, made as a Release build)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD:-$here/build}
+build=$(realpath -m "${KOYOMI_BENCH_BUILD:-$here/build}")
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOYOMI_TESTS=OFF >/dev/null
 cmake --build "$build" -j6 --target koyomi_report_class koyomi_report_school chronology >/dev/null
 work=$(mktemp -d)
