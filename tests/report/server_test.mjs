@@ -26,7 +26,20 @@ fs.mkdirSync(work, { recursive: true });
 fs.mkdirSync(site, { recursive: true });
 const clock = path.join(work, 'clock');
 const setClock = (ms) => fs.writeFileSync(clock, String(ms / 1000));
-const db = `sqlite:${path.join(work, 'server.db')}`;
+// KOYOMI_REPORT_PG=1: on a throwaway PostgreSQL cluster (Debian's initdb and pg_ctl, as the
+// postgres user when run as root, on a Unix socket in the work folder); else a fresh SQLite file.
+function postgresql() {
+  const bin = fs.readdirSync('/usr/lib/postgresql').sort().map((v) => `/usr/lib/postgresql/${v}/bin`).at(-1);
+  const as = process.getuid() === 0 ? ['runuser', '-u', 'postgres', '--'] : [];
+  const run = (...args) => execFileSync(as[0] || args[0], [...as.slice(1), ...(as.length ? args : args.slice(1))], { stdio: 'ignore' });
+  const pg = path.join(work, 'pg');
+  if (as.length) execFileSync('chown', ['postgres', work]);
+  run(`${bin}/initdb`, '-D', pg, '-U', 'postgres', '--auth=trust', '-E', 'UTF8');
+  run(`${bin}/pg_ctl`, '-D', pg, '-w', '-l', path.join(work, 'pg.log'), '-o', `-k ${work} -c listen_addresses=''`, 'start');
+  process.on('exit', () => { try { run(`${bin}/pg_ctl`, '-D', pg, '-m', 'immediate', 'stop'); } catch (_) { /* gone */ } });
+  return `postgresql:///postgres?host=${work}&user=postgres`;
+}
+const db = process.env.KOYOMI_REPORT_PG ? postgresql() : `sqlite:${path.join(work, 'server.db')}`;
 const env = { ...process.env, KOYOMI_SERVER_CLOCK: clock };
 setClock(fx.day1 - fx.hour);
 
