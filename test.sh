@@ -4,7 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/scripts/deps.sh"
 koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream emscripten node-acorn node-ws chromium locales \
-  clang libclang-rt-14-dev python3 postgresql
+  clang libclang-rt-14-dev python3 postgresql zip
 koyomi_locale ja_JP.UTF-8
 cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON \
   -DKOYOMI_WEB_SITE="$here/build-web/site"
