@@ -114,6 +114,19 @@ TEST_F(DatReport, FiveBrowserZipsAndTwoDesktopDirectories) {
   EXPECT_EQ(block_from(read_file(path("again.tsv")), "順位\t"), items);
 }
 
+// A desktop folder still on the first edition of the chronology: its counts are by the old
+// positions and follow each item's id to the class chronology's.
+TEST_F(DatReport, ALearnerOnAnEarlierEditionIsCountedByItemId) {
+  fs::path old = path("class") / "8-old";
+  write_learner(old, {8, "古田", "old"}, {cf::Counts{{17, {1, 0}}}, cf::Counts{}, cf::Counts{}});
+  fs::copy_file(KOYOMI_SOURCE_DIR "/tests/editions/jnenpyo-1.dat", old / "jnenpyo.dat",
+                fs::copy_options::overwrite_existing);
+  ASSERT_EQ(run(path("class").string()), 0) << err();
+  // Line 18 of the old file is the item with id 18, at position 16 (項目 17) now: 1 of 8.
+  EXPECT_NE(out().find("\t17\t670\t庚午年籍の作成\t飛鳥\t12.5\t0.0\t"), std::string::npos)
+      << out().substr(0, 2000);
+}
+
 TEST_F(DatReport, ThePageHoldsEverythingItNeeds) {
   ASSERT_EQ(run("--html " + path("class.html").string() + " --clock " +
                 std::to_string(cf::kNow / 1000) + " " + path("class").string()),
