@@ -144,7 +144,8 @@ std::variant<Response, Job> Api::route(std::shared_ptr<const Request> req) const
       checked = check_file(kind, req->body, checked_items);
     }
   }
-  return Job([h, config, req, parts = std::move(parts), checked_items, checked = std::move(checked)](Db& db) {
+  return Job([h, config, req, parts = std::move(parts), checked_items,
+              checked = std::move(checked)](Db& db) {
     return h(db, api::Ctx{*config, req, parts, checked_items, checked});
   });
 }

@@ -118,12 +118,13 @@ Outcome list_students(Db& db, const Ctx& c) {
   auto cls = own_class(db, c, *t);
   if (!cls) return no_class();
   json students = json::array();
-  for (const Row& r : db.query(
-           "SELECT s.number, s.name, s.joined, s.last_active, "
-           "(SELECT COUNT(*) FROM files f WHERE f.student_id = s.id), "
-           "(SELECT COUNT(*) FROM conflicts k WHERE k.student_id = s.id AND k.restored IS NULL) "
-           "FROM students s WHERE s.class_id = ? ORDER BY s.number",
-           {*cls}))
+  for (
+      const Row& r : db.query(
+          "SELECT s.number, s.name, s.joined, (SELECT MAX(v.accepted) FROM file_versions v WHERE v.student_id = s.id), "
+          "(SELECT COUNT(*) FROM files f WHERE f.student_id = s.id), "
+          "(SELECT COUNT(*) FROM conflicts k WHERE k.student_id = s.id AND k.restored IS NULL) "
+          "FROM students s WHERE s.class_id = ? ORDER BY s.number",
+          {*cls}))
     students.push_back({{"number", r.i(0)},
                         {"name", r.s(1)},
                         {"joined", r.i(2)},

@@ -27,8 +27,8 @@ std::string cookie_header(const Ctx& c, const char* name, const std::string& val
 
 // The live session of the cookie name of kind, after noting its use: the row of select, which
 // joins the account to the sessions table as s.
-std::optional<Row> session_row(Db& db, const Ctx& c, const char* cookie, int64_t life, const std::string& select,
-                               std::string& token_hash) {
+std::optional<Row> session_row(Db& db, const Ctx& c, const char* cookie, int64_t life,
+                               const std::string& select, std::string& token_hash) {
   std::string token = c.req->cookie(cookie);
   if (token.empty()) return std::nullopt;
   token_hash = crypto::token_hash(token);
@@ -40,7 +40,8 @@ std::optional<Row> session_row(Db& db, const Ctx& c, const char* cookie, int64_t
     db.query("DELETE FROM sessions WHERE token_hash = ?", {token_hash});
     return std::nullopt;
   }
-  if (now - last > kTouchEveryMs) db.query("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, token_hash});
+  if (now - last > kTouchEveryMs)
+    db.query("UPDATE sessions SET last_used = ? WHERE token_hash = ?", {now, token_hash});
   return r[0];
 }
 
@@ -48,11 +49,12 @@ std::optional<Row> session_row(Db& db, const Ctx& c, const char* cookie, int64_t
 
 std::optional<Student> student_session(Db& db, const Ctx& c, const Shipped& shipped) {
   std::string th;
-  auto r = session_row(db, c, kStudentCookie, kStudentSessionMs,
-                       "SELECT x.last_used, s.id, s.class_id, s.number, s.name, s.must_change, c.code, c.name, "
-                       "c.chronology_items FROM sessions x JOIN students s ON s.id = x.account_id "
-                       "JOIN classes c ON c.id = s.class_id WHERE x.token_hash = ? AND x.kind = 'student'",
-                       th);
+  auto r = session_row(
+      db, c, kStudentCookie, kStudentSessionMs,
+      "SELECT x.last_used, s.id, s.class_id, s.number, s.name, s.must_change, c.code, c.name, "
+      "c.chronology_items FROM sessions x JOIN students s ON s.id = x.account_id "
+      "JOIN classes c ON c.id = s.class_id WHERE x.token_hash = ? AND x.kind = 'student'",
+      th);
   if (!r) return std::nullopt;
   Student s;
   s.id = r->i(1);
@@ -69,10 +71,11 @@ std::optional<Student> student_session(Db& db, const Ctx& c, const Shipped& ship
 
 std::optional<Teacher> teacher_session(Db& db, const Ctx& c) {
   std::string th;
-  auto r = session_row(db, c, kTeacherCookie, kTeacherSessionMs,
-                       "SELECT x.last_used, t.id, t.name, t.must_change FROM sessions x "
-                       "JOIN teachers t ON t.id = x.account_id WHERE x.token_hash = ? AND x.kind = 'teacher'",
-                       th);
+  auto r = session_row(
+      db, c, kTeacherCookie, kTeacherSessionMs,
+      "SELECT x.last_used, t.id, t.name, t.must_change FROM sessions x "
+      "JOIN teachers t ON t.id = x.account_id WHERE x.token_hash = ? AND x.kind = 'teacher'",
+      th);
   if (!r) return std::nullopt;
   return Teacher{r->i(1), r->s(2), r->i(3) != 0, th};
 }

@@ -71,7 +71,6 @@ int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::s
       "INSERT INTO files (student_id, name, version_id) VALUES (?, ?, ?) "
       "ON CONFLICT (student_id, name) DO UPDATE SET version_id = excluded.version_id",
       {student_id, name, version});
-  db.query("UPDATE students SET last_active = ? WHERE id = ?", {now, student_id});
   AcceptedFile accepted{
       student_id, class_id, name, version, now, &bytes, before ? &before->bytes : nullptr};
   on_file_accepted(db, accepted);

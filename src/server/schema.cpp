@@ -40,7 +40,6 @@ CREATE TABLE students (
   password_hash TEXT NOT NULL,
   must_change INTEGER NOT NULL,
   joined BIGINT NOT NULL,
-  last_active BIGINT,
   UNIQUE (class_id, number));
 CREATE TABLE sessions (
   token_hash TEXT PRIMARY KEY,

@@ -75,7 +75,24 @@ void Workers::cpu_loop() {
 
 void Workers::run_batch(Db& db, std::vector<Task>& batch) {
   std::vector<Outcome> outs(batch.size());
-  bool committed = false;
+  if (!try_batch(db, batch, outs)) {
+    // One job may have made the whole batch fail (a deadlock with another process's batch, a
+    // lost connection): each is tried once more on its own.
+    for (size_t k = 0; k < batch.size(); ++k) {
+      std::vector<Task> one;
+      one.push_back({batch[k].job, nullptr});
+      std::vector<Outcome> out(1);
+      if (batch.size() > 1 && try_batch(db, one, out))
+        outs[k] = std::move(out[0]);
+      else
+        outs[k] = Outcome(error_response(
+            503, "unavailable", "データベースに書けませんでした。もう一度試してください。"));
+    }
+  }
+  for (size_t k = 0; k < batch.size(); ++k) follow(std::move(outs[k]), std::move(batch[k].done));
+}
+
+bool Workers::try_batch(Db& db, std::vector<Task>& batch, std::vector<Outcome>& outs) {
   try {
     db.begin();
     for (size_t k = 0; k < batch.size(); ++k) {
@@ -87,6 +104,8 @@ void Workers::run_batch(Db& db, std::vector<Task>& batch) {
         bool keep = outs[k].then || r.status < 400 || r.keep_changes;
         if (!keep) db.query("ROLLBACK TO job");
         db.query("RELEASE job");
+      } catch (const DbError&) {
+        throw;  // the transaction is lost, not only this job's part
       } catch (const std::exception& e) {
         std::fprintf(stderr, "koyomi-server: %s\n", e.what());
         db.query("ROLLBACK TO job");
@@ -95,7 +114,7 @@ void Workers::run_batch(Db& db, std::vector<Task>& batch) {
       }
     }
     db.commit();
-    committed = true;
+    return true;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "koyomi-server: database: %s\n", e.what());
     try {
@@ -103,12 +122,7 @@ void Workers::run_batch(Db& db, std::vector<Task>& batch) {
     } catch (const std::exception&) {
       // The connection is gone; the next batch gets it back or fails alike.
     }
-  }
-  for (size_t k = 0; k < batch.size(); ++k) {
-    if (!committed)
-      outs[k] = Outcome(error_response(503, "unavailable",
-                                       "データベースに書けませんでした。もう一度試してください。"));
-    follow(std::move(outs[k]), std::move(batch[k].done));
+    return false;
   }
 }
 

@@ -41,6 +41,8 @@ class Workers {
   void db_loop(Db& db);
   void cpu_loop();
   void run_batch(Db& db, std::vector<Task>& batch);
+  // false when the transaction failed as a whole; outs then mean nothing.
+  bool try_batch(Db& db, std::vector<Task>& batch, std::vector<Outcome>& outs);
   void follow(Outcome out, Done done);
 
   std::mutex mu_;
