@@ -43,9 +43,13 @@ std::vector<report::Learner> class_learners(Db& db, int64_t class_id, size_t ite
   std::string which = only_student ? " AND s.id = ?" : "";
   std::vector<Value> params = {class_id};
   if (only_student) params.push_back(only_student);
-  for (const Row& r : db.query("SELECT s.id, s.number, s.name, s.last_active FROM students s "
-                               "WHERE s.class_id = ?" + which + " ORDER BY s.number",
-                               params)) {
+  // The last activity is the newest accepted version of any of the learner's files.
+  for (const Row& r :
+       db.query("SELECT s.id, s.number, s.name, "
+                "(SELECT MAX(v.accepted) FROM file_versions v WHERE v.student_id = s.id) "
+                "FROM students s WHERE s.class_id = ?" +
+                    which + " ORDER BY s.number",
+                params)) {
     report::Learner l;
     l.number = static_cast<int>(r.i(1));
     l.name = r.s(2);
@@ -66,7 +70,8 @@ std::vector<report::Learner> class_learners(Db& db, int64_t class_id, size_t ite
   for (const Row& r : db.query(
            "SELECT f.student_id, f.name, v.accepted, v.bytes FROM files f "
            "JOIN file_versions v ON v.id = f.version_id JOIN students s ON s.id = f.student_id "
-           "WHERE s.class_id = ?" + which,
+           "WHERE s.class_id = ?" +
+               which,
            params)) {
     FileName kind = classify(r.s(1));
     if (kind.kind != FileKind::result) continue;
@@ -82,12 +87,13 @@ std::vector<report::Learner> class_learners(Db& db, int64_t class_id, size_t ite
         l.now[f.format] = report::read_result(f.bytes, items);
   }
 
-  for (const Row& r : db.query(
-           "SELECT c.student_id, c.record_key, c.format, c.version_id, c.at, c.pos, c.asked_before, "
-           "c.streak_before, c.asked_after, c.streak_after FROM result_changes c "
-           "JOIN students s ON s.id = c.student_id WHERE s.class_id = ?" + which +
-               " ORDER BY c.at, c.id",
-           params)) {
+  for (
+      const Row& r : db.query(
+          "SELECT c.student_id, c.record_key, c.format, c.version_id, c.at, c.pos, c.asked_before, "
+          "c.streak_before, c.asked_after, c.streak_after FROM result_changes c "
+          "JOIN students s ON s.id = c.student_id WHERE s.class_id = ?" +
+              which + " ORDER BY c.at, c.id",
+          params)) {
     auto last = latest.find(r.i(0));
     if (last == latest.end() || last->second.second != r.s(1)) continue;
     report::Change c;
