@@ -158,6 +158,12 @@ TEST_F(DatReport, ABrokenZipIsNamedAndNoStudentIsLost) {
   EXPECT_EQ(run(path("class").string()), 1);
   EXPECT_NE(err().find("8.zip: not a .zip file"), std::string::npos) << err();
   EXPECT_NE(out().find("\r\n7\t木村\t"), std::string::npos);  // the others are still reported
+  // A zip of someone's other files holds no record: said so, and the class is still reported.
+  ASSERT_EQ(shell("cd " + path("class").string() + "/kat && zip -q " + path("class").string() +
+                  "/9.zip jnp.sys"),
+            0);
+  EXPECT_EQ(run(path("class").string()), 1);
+  EXPECT_NE(err().find("9.zip: no learner's record in it"), std::string::npos) << err();
   EXPECT_EQ(run(path("nowhere").string()), 1);
   EXPECT_NE(err().find("nowhere: cannot be read"), std::string::npos) << err();
 }

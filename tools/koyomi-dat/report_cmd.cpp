@@ -167,6 +167,7 @@ std::vector<report::Learner> learners_of(const std::vector<Source>& sources,
       if (lower_is(f.name, "rec", ".rec")) headers.push_back(&f);
     std::sort(headers.begin(), headers.end(),
               [](const zip::File* a, const zip::File* b) { return a->name < b->name; });
+    if (headers.empty()) std::cerr << pc98::say("%s: no learner's record in it", s.label) << '\n';
     for (const zip::File* hf : headers) {
       Header h;
       if (!read_header(hf->bytes, h)) {
