@@ -43,9 +43,9 @@ std::string cell_text(std::string cell, Separator sep) {
 
 std::string percent(int count, int whole) {
   if (whole <= 0) return "";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", 100.0 * count / whole);
-  return buf;
+  // Tenths of a per cent, a half rounded up, in whole numbers: the page rounds alike.
+  long long tenths = (2000LL * count + whole) / (2LL * whole);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string local_time(int64_t ms, int utc_offset_minutes) {

@@ -23,7 +23,8 @@ enum class Separator { comma, tab };
 // a spreadsheet would take for a formula (a learner may name themselves "=...") is kept as text.
 std::string write_table(const Table& t, Separator sep, bool bom);
 
-// A share of a count out of whole, in per cent with one decimal ("40.0"); empty for no whole.
+// A share of a count out of whole, in per cent with one decimal, a half rounded up ("40.0",
+// "6.3" for 1 of 16); empty for no whole.
 std::string percent(int count, int whole);
 // A time as the school's calendar shows it: "YYYY-MM-DD HH:MM"; empty for 0.
 std::string local_time(int64_t ms, int utc_offset_minutes);

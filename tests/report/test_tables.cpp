@@ -31,6 +31,8 @@ TEST(ReportTables, SharesAndTimes) {
   EXPECT_EQ(percent(2, 5), "40.0");
   EXPECT_EQ(percent(1, 3), "33.3");
   EXPECT_EQ(percent(3, 40), "7.5");
+  EXPECT_EQ(percent(1, 16), "6.3");  // a half up, as the page rounds: not printf's 6.2
+  EXPECT_EQ(percent(5, 5), "100.0");
   EXPECT_EQ(percent(0, 0), "");
   // 2027-01-04 10:05 in Japan.
   EXPECT_EQ(local_time(1'798'988'400'000 + 36'300'000, JAPAN_UTC_OFFSET_MINUTES),

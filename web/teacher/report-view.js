@@ -19,9 +19,11 @@ window.koyomiReport = (() => {
     return e;
   }
 
-  // Per cent with one decimal, as the CSV has it.
+  // Per cent with one decimal, a half rounded up, in whole numbers: as the CSV has it.
   function percent(count, whole) {
-    return whole > 0 ? (Math.round((1000 * count) / whole) / 10).toFixed(1) : '';
+    if (!(whole > 0)) return '';
+    const tenths = Math.floor((2000 * count + whole) / (2 * whole));
+    return `${Math.floor(tenths / 10)}.${tenths % 10}`;
   }
 
   function localTime(ms, offset) {
