@@ -38,4 +38,22 @@ bool add_teacher(Db& db, const std::string& name, std::string& password, std::st
   return true;
 }
 
+bool renew_teacher_password(Db& db, const std::string& name, std::string& password,
+                            std::string& why) {
+  password = crypto::new_one_time_password();
+  std::string hash = crypto::hash_password(password);
+  db.begin();
+  Rows r =
+      db.query("UPDATE teachers SET password_hash = ?, must_change = 1 WHERE name = ? RETURNING id",
+               {hash, name});
+  if (!r.empty())
+    db.query("DELETE FROM sessions WHERE kind = 'teacher' AND account_id = ?", {r[0].i(0)});
+  db.commit();
+  if (r.empty()) {
+    why = "there is no teacher named " + name;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace server

@@ -114,6 +114,9 @@ Outcome restore_conflict(Db& db, const Ctx& c);
 Outcome get_chronology(Db& db, const Ctx& c);
 Outcome put_chronology(Db& db, const Ctx& c);
 Outcome delete_chronology(Db& db, const Ctx& c);
+Outcome class_report(Db& db, const Ctx& c);
+Outcome class_report_table(Db& db, const Ctx& c);
+Outcome my_progress(Db& db, const Ctx& c);
 
 // A new version of a learner's file, made current; its id is the version.
 int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,

@@ -32,6 +32,7 @@ const char kUsage[] =
     R"(usage: koyomi-server serve [--listen HOST:PORT] [--db URL] [--site DIR] [--public-url URL]
                            [--threads N]
        koyomi-server teacher add NAME [--db URL]
+       koyomi-server teacher password NAME [--db URL]
        koyomi-server backup FILE [--db sqlite:PATH]
 
 serve        answers the browser edition and the teacher pages (--site DIR) and the API.
@@ -41,6 +42,7 @@ serve        answers the browser edition and the teacher pages (--site DIR) and 
 --db URL     sqlite:PATH (default sqlite:koyomi-server.db) or postgresql://...
 --public-url the address the browsers use (https://... makes the cookies Secure).
 teacher add  makes a teacher and prints a one-time password on the last line.
+teacher password  gives a teacher a new one-time password (printed the same way).
 backup       copies the SQLite database into FILE while the server runs.
 )";
 
@@ -158,14 +160,18 @@ int main(int argc, char** argv) {
   try {
     const std::string& cmd = o.words[0];
     if (cmd == "serve" && o.words.size() == 1) return serve(o);
-    if (cmd == "teacher" && o.words.size() == 3 && o.words[1] == "add") {
+    if (cmd == "teacher" && o.words.size() == 3 &&
+        (o.words[1] == "add" || o.words[1] == "password")) {
       auto db = server::open_db(o.db);
       server::migrate(*db);
       std::string password, why;
-      if (!server::add_teacher(*db, o.words[2], password, why)) return fail(why);
+      bool add = o.words[1] == "add";
+      bool done = add ? server::add_teacher(*db, o.words[2], password, why)
+                      : server::renew_teacher_password(*db, o.words[2], password, why);
+      if (!done) return fail(why);
       std::printf(
-          "teacher %s added; the one-time password (to be changed at the first sign-in):\n%s\n",
-          o.words[2].c_str(), password.c_str());
+          "teacher %s %s; the one-time password (to be changed at the first sign-in):\n%s\n",
+          o.words[2].c_str(), add ? "added" : "has a new password", password.c_str());
       return 0;
     }
     if (cmd == "backup" && o.words.size() == 2) {

@@ -43,7 +43,7 @@ class Installed : public ::testing::Test {
 };
 
 TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
-  for (const char* exe : {"bin/koyomi", "bin/koyomi-dat"}) {
+  for (const char* exe : {"bin/koyomi", "bin/koyomi-dat", "bin/koyomi-server"}) {
     fs::perms p = fs::status(prefix / exe).permissions();
     EXPECT_NE(p & fs::perms::others_exec, fs::perms::none) << exe;
   }
@@ -63,7 +63,8 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   for (const char* page : {"share/man/man1/koyomi.1", "share/man/man1/koyomi-dat.1", "share/man/ja/man1/koyomi.1",
                            "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
                            "share/doc/koyomi/guide-ja.md", "share/doc/koyomi/jnenpyo.tsv",
-                           "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb"})
+                           "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb",
+                           "share/man/man1/koyomi-server.1", "lib/systemd/system/koyomi-server.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
   // A Debian build leaves these two to debhelper.
   if (KOYOMI_PACKAGE_DOCS) {

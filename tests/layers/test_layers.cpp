@@ -1,6 +1,8 @@
 // The floors of the source tree, read from the includes: the machine reaches nothing above it,
 // a host nothing of another host or of the program, the program no host and no operating-system
-// header, and the process entry only the program's entry header.
+// header, and the process entry only the program's entry header. The class server is a floor of
+// its own: the machine, the program's data readers and koyomi-dat's checker, nothing more, and
+// nothing reaches it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +79,8 @@ std::string floor_of(const std::string& rel) {
   for (const char* p : {"ui/", "data/", "question/", "app/"})
     if (under(rel, p)) return "program";
   if (under(rel, "pc98/boot/")) return "entry";
+  if (under(rel, "report/")) return "report";
+  if (under(rel, "server/")) return "server";
   fs::path dir = fs::path(rel).parent_path();
   if (dir == "pc98") return "machine";
   if (under(rel, "pc98/")) return "host " + dir.filename().string();
@@ -84,12 +88,22 @@ std::string floor_of(const std::string& rel) {
 }
 
 constexpr const char* kEntryHeader = "app/koyomi_main.h";
+constexpr const char* kCheckerHeader = "?koyomi-dat/chronology.h";  // tools/, beside src/
 
 // Why a file of floor `from` may not reach the local header `to`; empty when it may.
 std::string local_fault(const std::string& from, const std::string& to) {
+  if (from == "server" && to == kCheckerHeader) return "";
   if (to[0] == '?') return "an include that names no file under src/";
   std::string floor = floor_of(to);
-  if (from == "entry") return floor == "program" && to != kEntryHeader ? "a program header" : "";
+  if (from == "server" && under(to, "data/")) return "";
+  // The server makes the class report with it.
+  if (from == "server" && floor == "report") return "";
+  if (from == "entry") {
+    if (floor == "server") return "a header of the server";
+    return floor == "program" && to != kEntryHeader ? "a program header" : "";
+  }
+  // The report reads the program's files with the program's readers, and draws nothing.
+  if (from == "report" && floor == "program") return under(to, "data/") ? "" : "a program header";
   if (floor == from || floor == "machine") {
     if (from == "program" && (to == "pc98/host.h" || to == "pc98/input.h")) return "the host interface";
     return "";
@@ -175,7 +189,8 @@ TEST_P(Layers, EachFileReachesOnlyWhatItsFloorMay) {
 INSTANTIATE_TEST_SUITE_P(Floors, Layers,
                          ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
                                            Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
-                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"}),
+                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"},
+                                           Floor{"report", "Report"}, Floor{"server", "ClassServer"}),
                          test_support::CaseName());
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
@@ -194,6 +209,11 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(local_fault("program", "pc98/headless/headless.h"), "");
   EXPECT_NE(local_fault("entry", "app/np_main.h"), "");
   EXPECT_EQ(local_fault("entry", kEntryHeader), "");
+  EXPECT_NE(local_fault("program", "server/api.h"), "");
+  EXPECT_NE(local_fault("entry", "server/api.h"), "");
+  EXPECT_NE(local_fault("server", "ui/kgi.h"), "");
+  EXPECT_NE(local_fault("server", "pc98/sdl/sdl_host.h"), "");
+  EXPECT_EQ(local_fault("server", "data/safe_file.h"), "");
   EXPECT_EQ(local_fault("program", "pc98/bgi.h"), "");
   EXPECT_NE(system_fault("program", "SDL.h"), "");
   EXPECT_NE(system_fault("machine", "emscripten.h"), "");
@@ -204,6 +224,9 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(program_include_fault("fstream").find("include pc98/fs.h instead"), std::string::npos);
   EXPECT_NE(program_include_fault("cstdlib").find("pc98/env.h"), std::string::npos);
   EXPECT_EQ(program_include_fault("cstring"), "");
+  EXPECT_EQ(local_fault("report", "data/score_class.h"), "");
+  EXPECT_NE(local_fault("report", "ui/kgi.h"), "");
+  EXPECT_NE(local_fault("program", "report/report.h"), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "chronology.h"
 #include "data/d_file.h"
 #include "data/range_labels.h"
+#include "report_cmd.h"
 #include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
 #include "pc98/fs.h"
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
   translation::start();
   auto is = [&](int i, const char* s) { return i < argc && std::strcmp(argv[i], s) == 0; };
   if (argc < 2 || is(1, "--help") || is(1, "-h") || is(1, "help")) {
-    (argc < 2 ? std::cerr : std::cout) << help();
+    (argc < 2 ? std::cerr : std::cout) << help() << report_help();
     return argc < 2 ? 2 : 0;
   }
   std::string error;
@@ -298,6 +299,10 @@ int main(int argc, char** argv) {
     return dat::install(argv[2], argv[3], argc == 5);
   if (is(1, "dump") && (argc == 3 || argc == 4))
     return dump(argv[2], argc == 4 ? argv[3] : nullptr);
+  if (is(1, "report")) {
+    int code = report_command(argc, argv, 2);
+    if (code != 2) return code;
+  }
   std::cerr << help();
   return 2;
 }
