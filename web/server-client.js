@@ -310,6 +310,8 @@
     }
     if (response.ok) {
       versions.set(entry.name, unquote(response.headers.get('ETag')));
+      // The learner's progress panel (progress.js) shows the new state at once.
+      window.dispatchEvent(new Event('koyomi-saved'));
       return true;
     }
     if (response.status === 412) return keepConflict(entry);

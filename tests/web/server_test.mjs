@@ -288,6 +288,8 @@ try {
     await t.evaluate(`document.querySelector('#class-rows tr[data-code] button').click()`);
     const row = `#student-rows tr[data-number="${STUDENT.number}"]`;
     await t.until(`!!document.querySelector('${row} td:nth-child(5) button')`, 'the conflict count');
+    const report = await t.evaluate(`document.getElementById('report-link').getAttribute('href')`);
+    if (report !== `report.html?class=${code}`) throw new Error(`the class's report link: ${report}`);
     await t.evaluate(`document.querySelector('${row} td:nth-child(5) button').click()`);
     await t.until(`!!document.querySelector('#conflict-rows tr button')`, 'the conflict copy');
     await t.evaluate(`window.confirm = () => true; document.querySelector('#conflict-rows tr button').click()`);

@@ -190,6 +190,7 @@ async function openClass(code) {
   $('class-code').textContent = current.code;
   $('chronology-info').textContent = chronologyText(current.chronology);
   $('chronology-link').href = `${API}/classes/${code}/chronology`;
+  $('report-link').href = `report.html?class=${encodeURIComponent(code)}`;
   $('chronology-faults').replaceChildren();
   $('conflicts').hidden = true;
   $('no-students').hidden = students.students.length > 0;
