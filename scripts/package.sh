@@ -14,11 +14,21 @@ case "$mode" in
   "" | --check-reproducible | --install) ;;
   *) echo "usage: scripts/package.sh [--check-reproducible | --install]" >&2; exit 2 ;;
 esac
-# What debian/control's Build-Depends names, and the tools of the packaging itself.
-build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z][-A-Za-z]*:/p' "$here/debian/control" | sed '1s/^Build-Depends://; $d' |
-  tr ',' '\n' | sed 's/[(|].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^debhelper-compat' | grep -v '^$')
-# shellcheck disable=SC2086
-koyomi_deps dpkg-dev debhelper fakeroot file lintian diffoscope $build_depends
+# What debian/control's Build-Depends names (of alternatives, one installed already, else the
+# first), and the tools of the packaging itself.
+build_depends=()
+while IFS= read -r entry; do
+  pick=""
+  IFS='|' read -ra alternatives <<<"$entry"
+  for a in "${alternatives[@]}"; do
+    a=$(sed 's/(.*//; s/^[[:space:]]*//; s/[[:space:]]*$//' <<<"$a")
+    [ -z "$pick" ] && pick=$a
+    if dpkg-query -W -f='${Status}' "$a" 2>/dev/null | grep -q 'install ok installed'; then pick=$a; break; fi
+  done
+  [ -n "$pick" ] && [ "$pick" != debhelper-compat ] && build_depends+=("$pick")
+done < <(sed -n '/^Build-Depends:/,/^[A-Z][-A-Za-z]*:/p' "$here/debian/control" | sed '1s/^Build-Depends://; $d' |
+  tr ',' '\n' | grep -v '^[[:space:]]*$')
+koyomi_deps dpkg-dev debhelper fakeroot file lintian diffoscope curl "${build_depends[@]}"
 version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 out="$here/build-package"
@@ -63,7 +73,11 @@ fi
 build "$out"
 changes="$out/koyomi_${version}_${arch}.changes"
 deb="$out/koyomi_${version}_${arch}.deb"
-dpkg-deb -f "$deb" Package Version Architecture Section Installed-Size Depends Built-Using
+server_deb="$out/koyomi-server_${version}_${arch}.deb"
+for d in "$deb" "$server_deb"; do
+  dpkg-deb -f "$d" Package Version Architecture Section Installed-Size Depends Built-Using
+  echo
+done
 
 # The fonts went into the glyph table at build time: no font package at run time.
 if dpkg-deb -f "$deb" Depends | grep -Eiq 'font|unifont|hershey'; then
@@ -93,17 +107,40 @@ run_headless() {  # run_headless PROGRAM SHARE: a first start, a record made
   [ -f "$check/learner/recabc.rec" ] || { echo "package.sh: $1 made no record" >&2; exit 1; }
 }
 dpkg-deb -x "$deb" "$check/root"
+dpkg-deb -x "$server_deb" "$check/root"
 run_headless "$check/root/usr/bin/koyomi" "$check/root/usr/share/koyomi"
 echo "the unpacked package runs: $(ls "$check/learner" | tr '\n' ' ')"
 
+# The class server of the package, on a free port, serving the site it ships.
+run_server() {  # run_server PROGRAM SITE
+  local db="sqlite:$check/server.db" log="$check/server.log"
+  rm -f "$check/server.db"*
+  "$1" teacher add demo --db "$db" >/dev/null
+  "$1" serve --listen 127.0.0.1:0 --db "$db" --site "$2" >"$log" 2>&1 &
+  local pid=$! url=""
+  for _ in $(seq 100); do
+    url=$(sed -n 's/^listening on //p' "$log")
+    [ -n "$url" ] && break
+    sleep 0.1
+  done
+  [ -n "$url" ] || { cat "$log"; echo "package.sh: $1 did not start" >&2; kill "$pid"; exit 1; }
+  [ "$(curl -fsS "$url/healthz")" = ok ] && curl -fsS "$url/" | grep -q 'コヨミマスター' ||
+    { kill "$pid"; echo "package.sh: $1 does not serve its site" >&2; exit 1; }
+  kill -TERM "$pid"
+  wait "$pid"
+}
+run_server "$check/root/usr/bin/koyomi-server" "$check/root/usr/share/koyomi/site"
+echo "the unpacked class server runs and serves its site"
+
 if [ "$mode" = --install ]; then
-  apt-get install -y -q "$deb" >"$out/install.log" 2>&1 || { cat "$out/install.log"; exit 1; }
+  apt-get install -y -q "$deb" "$server_deb" >"$out/install.log" 2>&1 || { cat "$out/install.log"; exit 1; }
   run_headless /usr/bin/koyomi /usr/share/koyomi
-  echo "the installed package runs"
-  apt-get remove -y -q --purge koyomi >>"$out/install.log" 2>&1
-  left=$(dpkg -L koyomi 2>/dev/null || true)
-  [ -z "$left" ] && [ ! -e /usr/bin/koyomi ] && [ ! -d /usr/share/koyomi ] ||
+  run_server /usr/bin/koyomi-server /usr/share/koyomi/site
+  echo "the installed packages run"
+  apt-get remove -y -q --purge koyomi-server koyomi >>"$out/install.log" 2>&1
+  left=$(dpkg -L koyomi koyomi-server 2>/dev/null || true)
+  [ -z "$left" ] && [ ! -e /usr/bin/koyomi ] && [ ! -e /usr/bin/koyomi-server ] && [ ! -d /usr/share/koyomi ] ||
     { echo "package.sh: files left after the removal" >&2; exit 1; }
-  echo "the package removes cleanly"
+  echo "the packages remove cleanly"
 fi
 echo "$deb ($(stat -c %s "$deb") bytes)"
