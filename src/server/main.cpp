@@ -122,13 +122,25 @@ int serve(const Options& o) {
   int threads =
       o.threads ? o.threads
                 : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-  boost::asio::io_context ioc(threads);
+  std::vector<std::unique_ptr<boost::asio::io_context>> loops;
+  std::vector<boost::asio::io_context*> loop_ptrs;
+  for (int k = 0; k < threads; ++k) {
+    loops.push_back(std::make_unique<boost::asio::io_context>(1));
+    loop_ptrs.push_back(loops.back().get());
+  }
+  boost::asio::io_context& ioc = *loops[0];
   server::Api api(std::move(config));
   server::StaticSite site(o.site);
-  server::HttpServer http(ioc, {address, static_cast<unsigned short>(port)}, api, workers, site);
+  server::HttpServer http(loop_ptrs, {address, static_cast<unsigned short>(port)}, api, workers,
+                          site);
+  // The other loops have no work until a connection comes: they wait for the stop.
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> idle;
+  for (size_t k = 1; k < loops.size(); ++k) idle.push_back(boost::asio::make_work_guard(*loops[k]));
   boost::asio::signal_set signals(ioc, SIGTERM, SIGINT);
   signals.async_wait([&](const boost::system::error_code& e, int) {
-    if (!e) http.stop();
+    if (e) return;
+    http.stop();
+    for (auto& g : idle) g.reset();
   });
   http.start();
   auto at = http.local();
@@ -138,7 +150,7 @@ int serve(const Options& o) {
   std::fflush(stdout);
 
   std::vector<std::thread> pool;
-  for (int k = 1; k < threads; ++k) pool.emplace_back([&ioc] { ioc.run(); });
+  for (int k = 1; k < threads; ++k) pool.emplace_back([l = loops[k].get()] { l->run(); });
   ioc.run();
   for (auto& t : pool) t.join();
   workers.stop();
