@@ -21,8 +21,9 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// From the start of a request's wait to the end of its body: a keep-alive connection's idle
+// time, and a slow sender's.
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
-constexpr auto kRequestTimeout = std::chrono::seconds(30);
 constexpr size_t kHeaderMax = 16 * 1024;
 constexpr size_t kBodyCeiling = 1024 * 1024;  // beyond any route's own limit
 constexpr auto kDrainTimeout = std::chrono::seconds(2);
@@ -33,10 +34,8 @@ const char kCsp[] =
     "img-src 'self' data: blob:; connect-src 'self'; object-src 'none'; base-uri 'self'; form-action 'self'; "
     "frame-ancestors 'none'";
 
-std::mutex g_log_mu;
-
 void log_line(const std::string& method, const std::string& path, int status, double ms) {
-  std::lock_guard lock(g_log_mu);
+  // One call: stdio's own lock keeps the lines whole.
   std::fprintf(stderr, "%s %s %d %.1f ms\n", method.c_str(), path.c_str(), status, ms);
 }
 
@@ -101,7 +100,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t limit = Api::body_limit(method_, path_);
     if (parser_->content_length() && *parser_->content_length() > limit) return refuse_large();
     parser_->body_limit(limit);
-    stream_.expires_after(kRequestTimeout);
     http::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code e, size_t) { self->on_body(e); });
