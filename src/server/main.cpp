@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pc98/shared_files.h"
 #include "server/accounts.h"
 #include "server/api.h"
+#include "server/checkpointer.h"
 #include "server/crypto.h"
 #include "server/db.h"
 #include "server/http_server.h"
@@ -115,9 +117,18 @@ int serve(const Options& o) {
     auto db = server::open_db(o.db);
     server::migrate(*db);
   }
-  int db_threads = server::is_sqlite_url(o.db) ? 1 : kPgConnections;
+  bool sqlite = server::is_sqlite_url(o.db);
+  int db_threads = sqlite ? 1 : kPgConnections;
   std::string url = o.db;
-  server::Workers workers([url] { return server::open_db(url); }, db_threads, kCpuThreads);
+  std::optional<server::Checkpointer> checkpoints;
+  if (sqlite) checkpoints.emplace(server::sqlite_path(o.db));
+  server::Workers workers(
+      [url, sqlite] {
+        auto db = server::open_db(url);
+        if (sqlite) db->exec("PRAGMA wal_autocheckpoint=0");
+        return db;
+      },
+      db_threads, kCpuThreads);
 
   int threads =
       o.threads ? o.threads
