@@ -62,8 +62,8 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   }
   for (const char* page : {"share/man/man6/koyomi.6", "share/man/man1/koyomi-dat.1", "share/man/ja/man6/koyomi.6",
                            "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
-                           "share/doc/koyomi/copyright", "share/man/man1/koyomi-server.1", "share/man/ja/man1/koyomi-server.1",
-                           "lib/systemd/system/koyomi-server.service"})
+                           "share/doc/koyomi/copyright", "share/man/man1/koyomi-server.1",
+                           "share/man/ja/man1/koyomi-server.1", "lib/systemd/system/koyomi-server.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
 
   std::string desktop = read_file(prefix / "share/applications" / (kAppId + ".desktop"));
