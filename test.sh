@@ -3,8 +3,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/scripts/deps.sh"
-koyomi_deps libgtest-dev xvfb xauth desktop-file-utils appstream emscripten node-acorn node-ws chromium locales \
-  clang libclang-rt-14-dev python3 postgresql
+koyomi_deps libgtest-dev xvfb xauth x11-utils xdotool python3 python3-markdown desktop-file-utils appstream \
+  emscripten node-acorn node-ws chromium firefox-esr zip unzip locales clang libclang-rt-14-dev clang-format-14 \
+  postgresql
 koyomi_locale ja_JP.UTF-8
 cmake -S "$here" -B "$here/build-test" -DCMAKE_BUILD_TYPE=Debug -DKOYOMI_SANITIZE=ON -DKOYOMI_WERROR=ON \
   -DKOYOMI_WEB_SITE="$here/build-web/site"
@@ -34,3 +35,8 @@ fi
 
 cd "$here/build-test"
 ctest --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+
+# The C++ as .clang-format has it, on a whole run only (after the tests, which it never hides).
+if [ $# -eq 0 ]; then
+  "$here/scripts/format.sh" --check
+fi

@@ -157,3 +157,7 @@ $pg_as "$pg_bin/initdb" -D "$pg_data" -U postgres --auth=trust -E UTF8 >/dev/nul
 $pg_as "$pg_bin/pg_ctl" -D "$pg_data" -w -l "$work/pg.log" -o "-k $work -c listen_addresses='' -c max_connections=50" \
   start >/dev/null
 one_database postgresql "postgresql:///postgres?host=$work&user=postgres"
+
+# ---- The class report: its page in Chromium and a school's report query (bench/report.sh)
+echo "class report:"
+KOYOMI_BENCH_BUILD="$build" "$here/bench/report.sh" | sed 's/^/  /'

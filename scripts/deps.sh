@@ -2,10 +2,15 @@
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 # The fonts and FreeType are for the build only: it turns them into the glyph table; gettext's
 # msgfmt compiles the translated messages; Boost, nlohmann-json, SQLite, libpq and libsodium are
-# what koyomi-server is built on. Sourced by koyomi.sh and test.sh.
+# what koyomi-server is built on; zlib reads the zips koyomi-dat report is given.
+# Sourced by koyomi.sh and test.sh.
 koyomi_deps() {
   local want=(cmake g++ make pkg-config libsdl2-dev libpng-dev libfreetype-dev xfonts-shinonome unifont
-    hershey-fonts-data gettext libboost-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libsodium-dev "$@")
+    hershey-fonts-data gettext libboost-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libsodium-dev
+    zlib1g-dev "$@")
+  # The report's chart library comes from npm at build time; a machine with its own node and npm
+  # needs no Debian npm.
+  command -v npm >/dev/null 2>&1 || want+=(npm)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

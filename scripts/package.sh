@@ -1,29 +1,69 @@
 #!/usr/bin/env bash
-# Makes the Debian package: a Release build in build-package/ and, by CPack, the package
-# build-package/koyomi_<version>_<arch>.deb; then lintian's report on it (which fails on an
-# error), and a headless run of the unpacked package's program.
+# Makes the Debian packages from debian/ with dpkg-buildpackage, in a clean copy of the tree
+# (the files git knows, as they stand) under build-package/, prints lintian's report on the
+# .changes (failing on an error or a warning) and runs the unpacked program headless.
+#   scripts/package.sh                       the packages, in build-package/
+#   scripts/package.sh --check-reproducible  two builds in different folders at different times,
+#                                            which must give the same bytes (diffoscope says where not)
+#   scripts/package.sh --install             also installs the package, runs it and removes it
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/scripts/deps.sh"
-koyomi_deps dpkg-dev file lintian
-build="$here/build-package"
-log="$build/package.log"
-mkdir -p "$build"
-: >"$log"
-step() {
-  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "package.sh: failed: $*  (whole log: $log)" >&2; exit 1; }
+mode=${1:-}
+case "$mode" in
+  "" | --check-reproducible | --install) ;;
+  *) echo "usage: scripts/package.sh [--check-reproducible | --install]" >&2; exit 2 ;;
+esac
+# What debian/control's Build-Depends names, and the tools of the packaging itself.
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z][-A-Za-z]*:/p' "$here/debian/control" | sed '1s/^Build-Depends://; $d' |
+  tr ',' '\n' | sed 's/[(|].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^debhelper-compat' | grep -v '^$')
+# shellcheck disable=SC2086
+koyomi_deps dpkg-dev debhelper fakeroot file lintian diffoscope $build_depends
+version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+out="$here/build-package"
+
+# build DIR: a clean copy of the tree in DIR/koyomi-VERSION, built there; the packages land in DIR.
+build() {
+  local dir=$1 src="$1/koyomi-$version"
+  rm -rf "$dir"
+  mkdir -p "$src"
+  (cd "$here" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$src"
+  local log="$dir/build.log"
+  if ! (cd "$src" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "package.sh: dpkg-buildpackage failed (whole log: $log)" >&2
+    exit 1
+  fi
 }
-# Debian's hardening flags, as a package built by Debian's own tools has them.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  step cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOYOMI_TESTS=OFF -DKOYOMI_COMPRESS_DOCS=ON
-step cmake --build "$build" -j"$(nproc)"
-(cd "$build" && step cpack -G DEB)
-version=$("$build/koyomi" --version | cut -d' ' -f2)
-deb="$build/koyomi_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { echo "package.sh: CPack made no $deb" >&2; exit 1; }
-dpkg-deb -f "$deb" Package Version Architecture Section Installed-Size Depends
+
+if [ "$mode" = --check-reproducible ]; then
+  build "$out/first"
+  sleep 2
+  # Another folder, deeper, another umask and time zone: nothing of them may reach the packages.
+  (umask 0002; TZ=Asia/Tokyo build "$out/second/elsewhere")
+  same=1
+  for deb in "$out/first"/*.deb; do
+    other="$out/second/elsewhere/$(basename "$deb")"
+    if cmp -s "$deb" "$other"; then
+      echo "same: $(basename "$deb")"
+    else
+      same=0
+      echo "differs: $(basename "$deb")"
+      diffoscope "$deb" "$other" || true
+    fi
+  done
+  [ "$same" = 1 ] || { echo "package.sh: the two builds differ" >&2; exit 1; }
+  echo "the two builds are byte-identical"
+  exit 0
+fi
+
+build "$out"
+changes="$out/koyomi_${version}_${arch}.changes"
+deb="$out/koyomi_${version}_${arch}.deb"
+dpkg-deb -f "$deb" Package Version Architecture Section Installed-Size Depends Built-Using
 
 # The fonts went into the glyph table at build time: no font package at run time.
 if dpkg-deb -f "$deb" Depends | grep -Eiq 'font|unifont|hershey'; then
@@ -31,19 +71,39 @@ if dpkg-deb -f "$deb" Depends | grep -Eiq 'font|unifont|hershey'; then
   exit 1
 fi
 
-echo "lintian:"
-lintian --info "$deb"
+echo "lintian -EvIL +pedantic:"
+report=$(lintian -EvIL +pedantic "$changes" 2>&1 || true)
+printf '%s\n' "$report"
+if printf '%s\n' "$report" | grep -Eq '^[EW]: '; then
+  echo "package.sh: lintian reports errors or warnings" >&2
+  exit 1
+fi
 
 # Unpacked anywhere, started from an unrelated folder with a fresh HOME: the program finds its
 # files beside itself and installs its chronology into the learner directory it is given.
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
+run_headless() {  # run_headless PROGRAM SHARE: a first start, a record made
+  mkdir -p "$check/home" "$check/cwd"
+  rm -rf "$check/learner"
+  printf 'text abc\nkey RETURN\ntext taro\nkey RETURN\nkey ESC\nkey RETURN\n' >"$check/cwd/script"
+  (cd "$check/cwd" && env -u KOYOMI_HOME -u XDG_DATA_HOME HOME="$check/home" \
+    "$1" --headless --dir "$check/learner" --script script --clock 1700000000 </dev/null)
+  cmp "$check/learner/jnenpyo.dat" "$2/jnenpyo.dat"
+  [ -f "$check/learner/recabc.rec" ] || { echo "package.sh: $1 made no record" >&2; exit 1; }
+}
 dpkg-deb -x "$deb" "$check/root"
-mkdir "$check/home" "$check/cwd"
-printf 'text abc\nkey RETURN\ntext taro\nkey RETURN\nkey ESC\nkey RETURN\n' >"$check/cwd/script"
-(cd "$check/cwd" && env -u KOYOMI_HOME -u XDG_DATA_HOME HOME="$check/home" \
-  "$check/root/usr/bin/koyomi" --headless --dir "$check/learner" --script script --clock 1700000000 </dev/null)
-cmp "$check/learner/jnenpyo.dat" "$check/root/usr/share/koyomi/jnenpyo.dat"
-[ -f "$check/learner/recabc.rec" ] || { echo "package.sh: the unpacked program made no record" >&2; exit 1; }
+run_headless "$check/root/usr/bin/koyomi" "$check/root/usr/share/koyomi"
 echo "the unpacked package runs: $(ls "$check/learner" | tr '\n' ' ')"
+
+if [ "$mode" = --install ]; then
+  apt-get install -y -q "$deb" >"$out/install.log" 2>&1 || { cat "$out/install.log"; exit 1; }
+  run_headless /usr/bin/koyomi /usr/share/koyomi
+  echo "the installed package runs"
+  apt-get remove -y -q --purge koyomi >>"$out/install.log" 2>&1
+  left=$(dpkg -L koyomi 2>/dev/null || true)
+  [ -z "$left" ] && [ ! -e /usr/bin/koyomi ] && [ ! -d /usr/share/koyomi ] ||
+    { echo "package.sh: files left after the removal" >&2; exit 1; }
+  echo "the package removes cleanly"
+fi
 echo "$deb ($(stat -c %s "$deb") bytes)"

@@ -17,7 +17,7 @@ make_pot() {
   log=$(mktemp)
   if ! find src tools/koyomi-dat -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
     LC_ALL=C.UTF-8 xgettext --files-from=- --output="$1" --language=C++ --from-code=UTF-8 \
-      --keyword --keyword=say --keyword=say_n:1,2 --keyword=translated:1 \
+      --keyword --keyword=say --keyword=say_n:1,2 --keyword=translated:1 --keyword=help_text \
       --flag=say:1:c-format --flag=say_n:1:c-format --flag=say_n:2:c-format \
       --flag=translated:1:c-format --add-location=file --sort-by-file \
       --package-name=koyomi 2>"$log"; then

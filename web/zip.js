@@ -1,13 +1,16 @@
 // .zip files of the learner's files: written stored (they are small), read stored or deflated,
-// so that an archive made by the desktop's own zip tools opens too.
+// so that an archive made by the desktop's own zip tools (zip -r of a learner directory) opens
+// too.
 'use strict';
 
 window.koyomiZip = (() => {
   const LOCAL = 0x04034b50, CENTRAL = 0x02014b50, END = 0x06054b50;
   const STORED = 0, DEFLATED = 8;
   const MAX_FILES = 256, MAX_FILE = 4 << 20, MAX_TOTAL = 16 << 20;
-  // The learner's files have DOS names: no folders, nothing hidden.
-  const NAME = /^[A-Za-z0-9_\-]{1,8}(\.[A-Za-z0-9_\-]{1,3})?$/;
+  // The names the program writes all have an extension (records, settings, chronology).
+  const PROGRAM_NAME = /^[A-Za-z0-9_\-]{1,8}\.[A-Za-z0-9_\-]{1,3}$/;
+  const RECORD_HEADER = /^rec[a-z0-9_\-]{1,3}\.rec$/;  // rec + key + .rec, case folded
+  const SETTINGS = 'jnp.sys';
 
   const table = new Uint32Array(256);
   for (let n = 0; n < 256; ++n) {
@@ -77,63 +80,120 @@ window.koyomiZip = (() => {
     return out;
   }
 
+  // Why an archive is refused: a reason the page words in its language, and the entry.
+  class ZipError extends Error {
+    constructor(reason, name = '') {
+      super(name ? `${name}: ${reason}` : reason);
+      this.reason = reason;
+      this.entry = name;
+    }
+  }
+
   // Stops as soon as more comes out than the archive said, so a forged size cannot fill memory.
-  async function inflate(data, size) {
-    if (typeof DecompressionStream !== 'function') throw new Error('このブラウザーは圧縮された .zip を開けません。');
+  // A stream that does not inflate is a damaged archive, whatever the browser calls it.
+  async function inflate(data, size, name) {
+    if (typeof DecompressionStream !== 'function') throw new ZipError('no-inflate', name);
     const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
     const out = new Uint8Array(size);
     let at = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (at + value.length > size) { reader.cancel(); return null; }
-      out.set(value, at);
-      at += value.length;
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (at + value.length > size) { reader.cancel().catch(() => {}); return null; }
+        out.set(value, at);
+        at += value.length;
+      }
+    } catch (_) {
+      return null;
     }
     return at === size ? out : null;
   }
 
-  // The archive's files with DOS names, from its central directory; throws on a broken or
-  // oversized archive. Folders and other names are passed over.
-  async function read(bytes) {
+  // The entries of the central directory: name, method, sizes, CRC and where the data is.
+  function directory(bytes) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     let end = -1;
     for (let i = bytes.length - 22; i >= 0 && i >= bytes.length - 22 - 0xffff; --i)
       if (view.getUint32(i, true) === END) { end = i; break; }
-    if (end < 0) throw new Error('.zip ファイルではありません。');
+    if (end < 0) throw new ZipError('not-zip');
     const count = view.getUint16(end + 10, true);
     let at = view.getUint32(end + 16, true);
-    if (count > MAX_FILES) throw new Error('ファイルが多すぎます。');
+    if (count > MAX_FILES) throw new ZipError('too-many');
     const dec = new TextDecoder();
-    const files = [];
-    let total = 0;
+    const entries = [];
     for (let k = 0; k < count; ++k) {
-      if (at + 46 > bytes.length || view.getUint32(at, true) !== CENTRAL) throw new Error('.zip ファイルが壊れています。');
-      const method = view.getUint16(at + 10, true);
-      const crc = view.getUint32(at + 16, true);
-      const packed = view.getUint32(at + 20, true);
-      const size = view.getUint32(at + 24, true);
+      if (at + 46 > bytes.length || view.getUint32(at, true) !== CENTRAL) throw new ZipError('damaged');
       const nameLen = view.getUint16(at + 28, true);
-      const extraLen = view.getUint16(at + 30, true);
-      const commentLen = view.getUint16(at + 32, true);
-      const local = view.getUint32(at + 42, true);
-      const name = dec.decode(bytes.subarray(at + 46, at + 46 + nameLen));
-      at += 46 + nameLen + extraLen + commentLen;
-      if (!NAME.test(name)) continue;
-      if (size > MAX_FILE || (total += size) > MAX_TOTAL) throw new Error('ファイルが大きすぎます。');
-      if (local + 30 > bytes.length || view.getUint32(local, true) !== LOCAL) throw new Error('.zip ファイルが壊れています。');
-      const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
-      if (start + packed > bytes.length) throw new Error('.zip ファイルが壊れています。');
-      const raw = bytes.subarray(start, start + packed);
-      let data;
-      if (method === STORED) data = raw.slice();
-      else if (method === DEFLATED) data = await inflate(raw, size);
-      else throw new Error(`${name}: この圧縮方式は読めません。`);
-      if (!data || data.length !== size || crc32(data) !== crc) throw new Error(`${name}: 中身が壊れています。`);
-      files.push({ name, data });
+      entries.push({
+        method: view.getUint16(at + 10, true),
+        crc: view.getUint32(at + 16, true),
+        packed: view.getUint32(at + 20, true),
+        size: view.getUint32(at + 24, true),
+        local: view.getUint32(at + 42, true),
+        name: dec.decode(bytes.subarray(at + 46, at + 46 + nameLen)),
+      });
+      at += 46 + nameLen + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
     }
-    return files;
+    return { view, entries };
   }
 
-  return { write, read, crc32 };
+  // One entry's contents, checked against both its headers and its CRC.
+  async function contents(bytes, view, e) {
+    const { local, name } = e;
+    if (local + 30 > bytes.length || view.getUint32(local, true) !== LOCAL) throw new ZipError('damaged', name);
+    const flags = view.getUint16(local + 6, true);
+    const sizesLater = (flags & 8) !== 0;  // a streamed entry keeps them after its data
+    if (view.getUint16(local + 8, true) !== e.method ||
+        (!sizesLater && (view.getUint32(local + 14, true) !== e.crc ||
+                         view.getUint32(local + 18, true) !== e.packed ||
+                         view.getUint32(local + 22, true) !== e.size)))
+      throw new ZipError('damaged', name);
+    const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+    if (start + e.packed > bytes.length) throw new ZipError('damaged', name);
+    const raw = bytes.subarray(start, start + e.packed);
+    let data;
+    if (e.method === STORED) data = raw.slice();
+    else if (e.method === DEFLATED) data = await inflate(raw, e.size, name);
+    else throw new ZipError('method', name);
+    if (!data || data.length !== e.size || crc32(data) !== e.crc) throw new ZipError('damaged', name);
+    return data;
+  }
+
+  // The learner's files of an archive as people make them: at its top, or inside one folder (a
+  // zipped learner directory). Only the program's own names are taken (DOS names with an
+  // extension, so never a folder of the program such as backup); what lies deeper (backups),
+  // hidden files and other names are passed over and listed. Refused whole, before anything is
+  // written: two entries whose names differ only in case, a damaged entry, an archive with
+  // neither a record header nor a settings file.
+  // -> { files: [{name, data}], passed: [names] }
+  async function learnerFiles(bytes) {
+    const { view, entries } = directory(bytes);
+    const items = entries.filter((e) => !e.name.endsWith('/'));
+    const tops = new Set(items.map((e) => (e.name.includes('/') ? e.name.split('/')[0] : '')));
+    const base = tops.size === 1 && !tops.has('') ? [...tops][0] + '/' : '';
+    const files = [], passed = [], seen = new Set();
+    let total = 0;
+    for (const e of items) {
+      const name = e.name.startsWith(base) ? e.name.slice(base.length) : e.name;
+      if (name.includes('/') || name.includes('\\') || !PROGRAM_NAME.test(name)) {
+        passed.push(e.name);
+        continue;
+      }
+      const folded = name.toLowerCase();
+      if (seen.has(folded)) throw new ZipError('twice', name);
+      seen.add(folded);
+      if (e.size > MAX_FILE || (total += e.size) > MAX_TOTAL) throw new ZipError('too-big', name);
+      files.push({ name, entry: e });
+    }
+    if (!files.some((f) => RECORD_HEADER.test(f.name.toLowerCase()) || f.name.toLowerCase() === SETTINGS))
+      throw new ZipError('no-learner-files');
+    for (const f of files) {
+      f.data = await contents(bytes, view, f.entry);
+      delete f.entry;
+    }
+    return { files, passed };
+  }
+
+  return { write, learnerFiles, crc32, ZipError };
 })();

@@ -1,5 +1,6 @@
 #include "app/i_menu.h"
 
+#include <iterator>
 #include <vector>
 
 #include "pc98/bgi.h"
@@ -82,6 +83,23 @@ void MenuMes::say_unsaved() {
   pc98::putimage(left, top, under.data(), pc98::COPY_PUT);
 }
 
+void MenuMes::say_replaced() {
+  KGIbit b;
+  b.box(120, 80, 400, 180, 9, 5, 1);
+  const char* const lines[] = {"  年表ファイルが前回の起動のあとで",
+                               "  手で置き換えられています。",
+                               "  記録は前の年表でつけたもので、",
+                               "  そのままにしてあります。",
+                               "  ほかの項目の成績に見えることがあります。",
+                               "  先生に知らせてください。"};
+  for (int i = 0; i < static_cast<int>(std::size(lines)); ++i) b.gsay(0, 130, 95 + 25 * i, 10, pc98::sj(lines[i]));
+  b.box(120, 262, 400, 40, 12, 14, 1);
+  b.gsay(0, 130, 275, 8, pc98::sj("  何かキーを押してください。"));
+  pc98::con() << '\a' << std::flush;
+  Key key;
+  key.get();
+}
+
 int MenuQuit::on() {
   KGIbit b;
   b.box(140, 130, 68, 40, 14, 12, 13);
@@ -91,6 +109,7 @@ int MenuQuit::on() {
   Scan scan;
   scan.getismouse(ispmouse);
   scan.set(19, 8, 9, 0, 20, 0, 2, SCAN_MENU);
+  scan.items(-4, -10, 70, 40);  // the two boxes
   // Return takes the choice under the cursor, ESC puts it on ﾒﾆｭｰへ; any other key of the
   // menu table ends the choice where the cursor is.
   return scan.kscan(QUIT_GO_ON);

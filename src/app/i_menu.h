@@ -23,6 +23,8 @@ class MenuMes : public Panel {
   // That the learner's results could not be saved, over the active page, until a key; what it
   // covered is put back.
   void say_unsaved();
+  // That the chronology was replaced by hand and the records left as they are, until a key.
+  void say_replaced();
 };
 
 class MenuQuit : public Panel {

@@ -1,14 +1,15 @@
 #include "app/learner_dir.h"
 
+#include "app/chronology_seal.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "data/np_rec.h"
 #include "pc98/bios.h"
+#include "pc98/env.h"
 #include "pc98/fs.h"
 #include "pc98/say.h"
 #include "pc98/shared_files.h"
@@ -18,17 +19,8 @@ namespace learner_dir {
 
 namespace {
 
-namespace stdfs = std::filesystem;
-
-bool exists(const std::string& name) {
-  std::error_code ec;
-  return stdfs::exists(name, ec);
-}
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
+using pc98::env::get;
+using pc98::fs::exists;
 
 // The result files of every record whose header names the data file, each once.
 std::vector<std::string> result_files_of(const char* data_file) {
@@ -48,10 +40,7 @@ std::vector<std::string> result_files_of(const char* data_file) {
 
 // backup/<date>-<time>, with a number after it when an update of the same second has one.
 std::string new_backup_folder(long now) {
-  std::time_t t = static_cast<std::time_t>(now);
-  char stamp[32] = "";
-  if (const std::tm* tm = std::localtime(&t)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", tm);
-  std::string base = std::string(kBackupDir) + "/" + stamp;
+  std::string base = std::string(kBackupDir) + "/" + pc98::env::local_stamp(now);
   std::string folder = base;
   for (int n = 2; exists(folder); ++n) folder = base + "-" + std::to_string(n);
   return folder;
@@ -69,37 +58,58 @@ bool read_own(const std::string& name, std::string& out) { return pc98::fs::read
 // Takes away what an update added before it failed: its backup folder, and backup/ when the
 // update made it.
 void drop_backup(const std::string& folder, bool made_backup_dir) {
-  std::error_code ec;
-  stdfs::remove_all(folder, ec);
-  if (made_backup_dir) stdfs::remove(kBackupDir, ec);
+  pc98::fs::remove_tree(folder);
+  if (made_backup_dir) pc98::fs::remove(kBackupDir);
 }
 
+// The most a file of a backup may hold: what the program reads of a file of its kind.
+size_t backup_bound(const std::string& name) { return name == kDataFile ? DATA_FILE_MAX : RESULT_FILE_MAX; }
+
 // Puts back the files of the backup folder that the journal names, when an update was cut short.
+// Only a folder of the learner directory's own backup folder counts, reached through no link, and
+// only files of the program's own sizes: nothing comes in from elsewhere, nothing is cut.
 bool finish_cut_update(std::string& message) {
   if (!exists(kJournal)) return true;
   std::string folder;
   read_own(kJournal, folder);
   const std::string prefix = std::string(kBackupDir) + "/";
+  std::vector<pc98::fs::File> files;
+  pc98::fs::FolderFault fault;
   if (folder.rfind(prefix, 0) != 0 || folder.find("..") != std::string::npos ||
-      folder.find('/', prefix.size()) != std::string::npos || !stdfs::is_directory(folder)) {
+      folder.find('/', prefix.size()) != std::string::npos ||
+      (!pc98::fs::read_real_folder(folder, backup_bound, files, fault) &&
+       fault.kind == pc98::fs::FolderFault::NO_FOLDER)) {
     message = pc98::say(
         "an update of the chronology was cut short and %s names no backup folder; remove it once "
         "the files are checked",
         kJournal);
     return false;
   }
-  for (const std::string& name : pc98::fs::regular_files(folder)) {
-    std::string bytes;
-    if (!read_own(folder + "/" + name, bytes) || !pc98::fs::replace(name, bytes)) {
-      message = pc98::say(
-          "an update of the chronology was cut short, and %s cannot be put back from %s; copy the "
-          "files of %s back by hand, then remove %s",
-          name, folder, folder, kJournal);
-      return false;
-    }
+  if (fault.kind == pc98::fs::FolderFault::NOT_A_FILE) {
+    message = pc98::say(
+        "an update of the chronology was cut short, and %s in %s is no file (a link, a folder or a "
+        "device), so nothing is put back from there; copy the files back by hand, then remove %s",
+        fault.name, folder, kJournal);
+    return false;
   }
-  std::error_code ec;
-  stdfs::remove(kJournal, ec);
+  if (fault.kind == pc98::fs::FolderFault::TOO_BIG) {
+    message = pc98::say(
+        "an update of the chronology was cut short, and %s in %s is larger than such a file can be "
+        "(%s bytes), so nothing is put back from there; copy the files back by hand, then remove %s",
+        fault.name, folder, backup_bound(fault.name), kJournal);
+    return false;
+  }
+  // What is left: a file of the backup that cannot be read, or one that cannot be written back.
+  for (size_t i = 0; fault.kind == pc98::fs::FolderFault::NONE && i < files.size(); ++i)
+    if (!pc98::fs::replace(files[i].name, files[i].bytes)) fault = {pc98::fs::FolderFault::UNREADABLE, files[i].name};
+  if (fault.kind != pc98::fs::FolderFault::NONE) {
+    message = pc98::say(
+        "an update of the chronology was cut short, and %s cannot be put back from %s; copy the "
+        "files of %s back by hand, then remove %s",
+        fault.name, folder, folder, kJournal);
+    return false;
+  }
+  pc98::fs::remove(kJournal);
   return true;
 }
 
@@ -107,10 +117,17 @@ bool finish_cut_update(std::string& message) {
 // (the data file last); on a failure puts the old ones back.
 bool apply(const std::vector<Change>& changes, long now, std::string& message) {
   const bool made_backup_dir = !exists(kBackupDir);
+  // A backup written through a link would land outside the learner directory.
+  if (!made_backup_dir && !pc98::fs::real_folder(kBackupDir)) {
+    message = pc98::say(
+        "the chronology cannot be updated: %s in the learner directory is no folder of its own (a "
+        "symbolic link or a file), and the old files are kept only in a folder of its own; nothing "
+        "was changed",
+        kBackupDir);
+    return false;
+  }
   const std::string folder = new_backup_folder(now);
-  std::error_code ec;
-  stdfs::create_directories(folder, ec);
-  bool ok = !ec;
+  bool ok = (!made_backup_dir || pc98::fs::make_real_folder(kBackupDir)) && pc98::fs::make_real_folder(folder);
   for (size_t i = 0; ok && i < changes.size(); ++i)
     ok = pc98::fs::replace(folder + "/" + changes[i].name, changes[i].old_bytes);
   ok = ok && pc98::fs::replace(kJournal, folder);
@@ -133,33 +150,31 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
           changes[i].name, folder);
       return false;
     }
-    stdfs::remove(kJournal, ec);
+    pc98::fs::remove(kJournal);
     drop_backup(folder, made_backup_dir);
     message = pc98::say("the chronology cannot be updated: %s cannot be written; nothing was changed",
                         changes[i].name);
     return false;
   }
   // Should this fail, the next start puts the old files back and updates them again.
-  stdfs::remove(kJournal, ec);
+  pc98::fs::remove(kJournal);
   return true;
 }
 
 }  // namespace
 
 std::string default_dir() {
-  if (std::string home = env("KOYOMI_HOME"); !home.empty()) return home;
+  if (std::string home = get("KOYOMI_HOME"); !home.empty()) return home;
   // XDG_DATA_HOME counts only as an absolute path, as the XDG base directories have it.
-  if (std::string data = env("XDG_DATA_HOME"); !data.empty() && data[0] == '/') return data + "/koyomi";
-  if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/koyomi";
+  if (std::string data = get("XDG_DATA_HOME"); !data.empty() && data[0] == '/') return data + "/koyomi";
+  if (std::string home = get("HOME"); !home.empty()) return home + "/.local/share/koyomi";
   return {};
 }
 
 bool enter(const std::string& dir, std::string& error) {
-  std::error_code ec;
-  stdfs::create_directories(dir, ec);
-  if (!ec) stdfs::current_path(dir, ec);
-  if (ec) error = pc98::say("the learner directory %s cannot be used: %s", dir, ec.message());
-  return !ec;
+  if (pc98::fs::make_folders(dir) && pc98::fs::enter(dir)) return true;
+  error = pc98::say("the learner directory %s cannot be used: %s", dir, std::strerror(errno));
+  return false;
 }
 
 bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known, long now,
@@ -191,29 +206,67 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
   if (current == shipped) return true;
   if (std::find(known.begin(), known.end(), editions::fingerprint(current)) == known.end()) return true;
 
-  const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(shipped);
+  return replace_chronology(std::move(current), std::move(shipped), true, now, message);
+}
+
+std::vector<std::string> recorded_results() {
+  std::vector<std::string> names;
+  for (const std::string& name : result_files_of(kDataFile))
+    if (exists(name)) names.push_back(name);  // a format never recorded has no file yet
+  return names;
+}
+
+bool finish_interrupted(std::string& message) { return finish_cut_update(message); }
+
+bool replace_chronology(std::string current, std::string next, bool by_id, long now, std::string& message) {
+  const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(next);
   std::vector<Change> changes;
-  for (const std::string& name : result_files_of(kDataFile)) {
+  for (const std::string& name : recorded_results()) {
     std::string bytes;
-    if (!exists(name)) continue;  // nothing recorded in that format yet
     if (!read_own(name, bytes)) {
       message = pc98::say("the chronology cannot be updated: %s cannot be read; nothing was changed",
                           name);
       return false;
     }
-    changes.push_back({name, bytes, editions::move_counts(bytes, old_ids, new_ids)});
+    // Without ids every count starts again at 0 0: an empty old file gives nothing to move.
+    changes.push_back({name, bytes, editions::move_counts(by_id ? bytes : std::string(), old_ids, new_ids)});
   }
-  changes.push_back({kDataFile, std::move(current), std::move(shipped)});
+  changes.push_back({kDataFile, std::move(current), std::move(next)});
   return apply(changes, now, message);
 }
 
-bool prepare(const std::string& dir, std::string& message) {
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::string& shipped_path,
+              std::span<const editions::Fingerprint> known, long now, std::string& message, bool* replaced) {
+  if (!enter(dir, message)) return Ready::FAILED;
+  switch (lock.take(".")) {
+    case pc98::fs::FolderLock::HELD:
+    case pc98::fs::FolderLock::READ_ONLY:  // what cannot be written cannot be overwritten
+      break;
+    case pc98::fs::FolderLock::IN_USE:
+      message = pc98::say("the learner directory %s is in use by another copy of koyomi; end that one first", dir);
+      return Ready::IN_USE;
+    case pc98::fs::FolderLock::FAILED:
+      message = pc98::say("the learner directory %s cannot be locked: %s", dir, std::strerror(errno));
+      return Ready::FAILED;
+  }
+  if (!finish_cut_update(message)) return Ready::FAILED;
+  // A chronology put in by hand over one with records: told, and nothing moved by guess.
+  if (replaced_by_hand(message)) {
+    if (replaced) *replaced = true;
+    return Ready::READY;
+  }
+  if (!update(shipped_path, known, now, message)) return Ready::FAILED;
+  seal_chronology();
+  return Ready::READY;
+}
+
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message, bool* replaced) {
   if (dir.empty()) {
     message = pc98::say("no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)");
-    return false;
+    return Ready::FAILED;
   }
-  return enter(dir, message) &&
-         update(pc98::shared_files::path(kDataFile), editions::shipped(), pc98::time_seconds(), message);
+  return prepare(dir, lock, pc98::shared_files::path(kDataFile), editions::shipped(), pc98::time_seconds(),
+                 message, replaced);
 }
 
 }  // namespace learner_dir

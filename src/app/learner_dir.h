@@ -4,8 +4,10 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/editions.h"
+#include "pc98/fs.h"
 
 namespace learner_dir {
 
@@ -34,8 +36,30 @@ bool enter(const std::string& dir, std::string& error);
 bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known,
             long now, std::string& message);
 
-// The setup step before the program starts in the learner directory dir: enter, then update
-// with the chronology shipped beside the program and the machine's clock.
-bool prepare(const std::string& dir, std::string& message);
+// How the setup step went.
+enum class Ready { READY, FAILED, IN_USE };
+
+// The setup step before the program starts in the learner directory dir: enter; take its lock,
+// which lock holds from then on (a directory that cannot be written needs none); then update and
+// seal the chronology. IN_USE, with a message, when another running copy of the program holds
+// the lock: nothing in the directory is touched then. FAILED with a message as update's. A
+// chronology that is not the one sealed, over records, is left alone with them: *replaced
+// becomes true and the message says so.
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::string& shipped_path,
+              std::span<const editions::Fingerprint> known, long now, std::string& message,
+              bool* replaced = nullptr);
+// The same with the chronology shipped beside the program and the machine's clock.
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message,
+              bool* replaced = nullptr);
+
+// The result files of the records on the data file that the directory holds.
+std::vector<std::string> recorded_results();
+// Puts back the files of an update that was cut short; false with a message when it cannot.
+bool finish_interrupted(std::string& message);
+// Replaces the data file, whose bytes are current, by next, and every recorded result file on
+// it: the counts follow each item's id (by_id) or start at 0 0. Backup, journal and all or
+// nothing, as update.
+bool replace_chronology(std::string current, std::string next, bool by_id, long now,
+                        std::string& message);
 
 }  // namespace learner_dir

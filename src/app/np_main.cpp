@@ -27,13 +27,15 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 // ---- start-up and shutdown
 
 int koyomi_main(const KoyomiStart& start) {
+  pc98::fs::FolderLock lock;  // held to the end of the run
+  bool replaced = false;       // the chronology was copied in by hand over records
   if (!start.learner_dir.empty() || start.default_dir) {
     std::string message;
-    bool ready = learner_dir::prepare(start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir,
-                                      message);
-    if (!ready) {
+    learner_dir::Ready ready = learner_dir::prepare(
+        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message, &replaced);
+    if (ready != learner_dir::Ready::READY) {
       pc98::alert(message);
-      return EXIT_LEARNER_DIR;
+      return ready == learner_dir::Ready::IN_USE ? EXIT_LEARNER_DIR_IN_USE : EXIT_LEARNER_DIR;
     }
     if (!message.empty()) pc98::tell(message);
   }
@@ -45,8 +47,20 @@ int koyomi_main(const KoyomiStart& start) {
   pc98::initgraph(&driver, &mode, "");
   if (pc98::graphresult() != pc98::grOk) return mes.say_error(ERROR_GRAPHICS);
   pc98::textmode(1);
+  if (replaced) {
+    NenpyouMenu().menu_pal();
+    try {
+      mes.say_replaced();
+    } catch (const pc98::QuitRequested&) {
+      KGI().gend();
+      pc98::textmode(0);
+      return 0;
+    }
+    pc98::cleardevice();
+  }
   {
     Main app;
+    app.settings_at_once = start.settings_at_once;
     app.m_main();
   }
   pc98::textmode(0);
@@ -112,7 +126,6 @@ void Main::m_systemset() {
   }
   if (end_state == END_NONE) end_state = dc_nenpyou();
   rec_format = ques_format;
-  rf_rec_def();
   rf_load();
 }
 
@@ -159,18 +172,16 @@ bool ControlNenpyou::cn_command(int command) {
       cn_takejidai();
       return false;
     case MENU_RANGE:
-      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % 3);
+      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % LEVEL_COUNT);
       break;
     case MENU_MODE:
       siken_mode = static_cast<int16_t>((siken_mode + 1) % 2);
       break;
     case MENU_FORMAT:
-      rf_rec_def();
       cn_save_results();
       ques_format = static_cast<int16_t>((ques_format + 1) % FORMAT_COUNT);
       ques_form = ques_format;
       rec_format = ques_format;
-      rf_rec_def();
       // What the new format's file lacks (the whole file, or its last lines) starts at zero:
       // the counts of the format left belong to that format only.
       rf_ini();
@@ -186,6 +197,7 @@ bool ControlNenpyou::cn_command(int command) {
     default:
       return false;
   }
+  if (settings_at_once && command != MENU_CLEAR) o_save_np();
   cn_chart();
   return false;
 }
@@ -235,14 +247,26 @@ void ControlNenpyou::cn_chart() {
   cn_takemitudo();
   da_set_code();
   clr();
-  menuinf(siken_mode, ques_format, mitudo_range, sound_on);
+  int admitted[LEVEL_COUNT];
+  cn_range_counts(admitted);
+  menuinf(siken_mode, ques_format, mitudo_range, sound_on, range_labels(admitted));
+  int shown = 0;
+  for (int i = 0; i < items(); ++i) shown += da_selectable(i) ? 1 : 0;
+  const bool narrow = shown > CHART_FULL_CELLS;
   int n = 0;
   for (int i = 0; i < items(); ++i) {
     sc_color(i);
     const ScoreClassLook& look = score_class_look(static_cast<ScoreClass>(score_col));
-    if (da_selectable(i)) nengo_view(n++, look.fill, look.light);
+    if (da_selectable(i)) nengo_view(n++, look.fill, look.light, narrow);
   }
   for (int k = 0; k < lesson_count; ++k) lesinf(jidai_on[k] != 0 ? 14 : 15, k, lesson_name[k]);
+}
+
+void ControlNenpyou::cn_range_counts(int (&admitted)[LEVEL_COUNT]) const {
+  int per_level[MITUDO_MAX] = {};
+  for (int i = 0; i < items(); ++i)
+    if (item_mitudo[i] >= 0 && item_mitudo[i] < MITUDO_MAX) ++per_level[item_mitudo[i]];
+  range_counts(per_level, MITUDO_MAX, admitted);
 }
 
 void ControlNenpyou::cn_record() {
@@ -255,7 +279,6 @@ void ControlNenpyou::cn_record() {
     ask_count[item] = bump(ask_count[item]);
     ok_streak[item] = first_ok[q] == 1 ? bump(ok_streak[item]) : 0;
   }
-  rf_rec_def();
   cn_save_results();
 }
 
@@ -267,7 +290,7 @@ void ControlNenpyou::cn_save_results() {
 }
 
 void ControlNenpyou::cn_takemitudo() {
-  if (mitudo_range < 0 || mitudo_range > 2) return;
+  if (mitudo_range < 0 || mitudo_range >= LEVEL_COUNT) return;
   mitudo_on[0] = 1;
   mitudo_on[1] = mitudo_range >= 1 ? 1 : 0;
   mitudo_on[2] = mitudo_range == 2 ? 1 : 0;
@@ -285,6 +308,7 @@ void ControlNenpyou::cn_takejidai() {
   for (;;) {
     cn_chart();
     scan.set(2, 4, 0, 1, 0, 20, lesson_count, SCAN_LESSON);
+    scan.items(0, 0, 128, 20);  // the era's name and its cell of the chart
     row = scan.kscan(row);
     int command = scan.saycmd();
     if (cn_lesson_command(command, row)) break;

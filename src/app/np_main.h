@@ -25,6 +25,8 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
   // Writes the counts of the current format; tells the learner when they cannot be written.
   void cn_save_results();
   void cn_takemitudo();
+  // The items each importance range admits, whatever eras are chosen: the range labels.
+  void cn_range_counts(int (&admitted)[LEVEL_COUNT]) const;
   void cn_takejidai();
 
   // One top-menu command; true when it ends the menu phase.
@@ -36,6 +38,7 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
 
   int16_t end_state = END_NONE;
   int16_t panel_format = 0;  // the format whose panel is on the question page
+  bool settings_at_once = false;  // a changed setting is saved when it changes
 };
 
 class Main : public ControlNenpyou {

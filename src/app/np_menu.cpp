@@ -35,7 +35,6 @@ const SettingBox kFormatBox{180, 86, 188}, kRangeBox{268, 90, 274}, kModeBox{360
 constexpr int SETTING_Y = 22, SETTING_H = 24, SETTING_TEXT_Y = 25;
 
 const char* const kFormats[] = {" 年  号", "並べかえ", "１問１答"};
-const char* const kRanges[] = {"最重要 83", "トップ190", "完璧の257"};
 const char* const kModes[] = {"練習ﾓｰﾄﾞ", "試験ﾓｰﾄﾞ"};  // by whether siken_mode is 1
 const char* const kSounds[] = {"音無", "音有"};            // by whether sound_on is nonzero
 
@@ -50,12 +49,19 @@ void help_line(int fill, const char* text) {
 const char* blank_help() { return "                                       "; }  // 39 blanks
 
 // Every label of a box in the box colour, which rubs out the old one, then the current one.
+void setting(const SettingBox& b, const char* const* labels, int n, int current) {
+  KGI g;
+  for (int i = 0; i < n; ++i) g.gsay(0, b.text_x, SETTING_TEXT_Y, 15, pc98::sj(labels[i]));
+  if (current >= 0 && current < n) g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
+}
+
 template <size_t N>
 void setting(const SettingBox& b, const char* const (&labels)[N], int current) {
-  KGI g;
-  for (const char* l : labels) g.gsay(0, b.text_x, SETTING_TEXT_Y, 15, pc98::sj(l));
-  if (current >= 0 && current < static_cast<int>(N)) g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
+  setting(b, labels, static_cast<int>(N), current);
 }
+
+// The narrow cells of a long chart: 12 pixels wide at a 14-pixel step, from x = 100.
+constexpr int NARROW_X = 100, NARROW_STEP = 14, NARROW_W = 12;
 
 constexpr Palette kMenuPalette{{
     {5, 5, 5}, {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9}, {10, 8, 10}, {12, 8, 7},
@@ -109,13 +115,16 @@ int NenpyouMenu::top(int mouse) {
   scan.gettagcol(13);
   scan.getmestype(NOTE_MENU);
   scan.set(67, 2, 0, 2, 0, 20, BUTTONS, SCAN_MENU);
+  scan.items(0, -6, 104, 32);  // a button with its shadow, from its tag on
   int chosen = scan.kscan(MENU_START);
   return scan.saycmd() != CMD_CHOSEN ? scan.saycmd() : chosen;
 }
 
-void NenpyouMenu::menuinf(int mode, int format, int range, int sound) {
+void NenpyouMenu::menuinf(int mode, int format, int range, int sound, const RangeLabels& ranges) {
   setting(kFormatBox, kFormats, format);
-  setting(kRangeBox, kRanges, range);
+  const char* labels[LEVEL_COUNT];
+  for (int i = 0; i < LEVEL_COUNT; ++i) labels[i] = ranges.text[i];
+  setting(kRangeBox, labels, range);
   setting(kModeBox, kModes, mode == 1 ? 1 : 0);
   setting(kSoundBox, kSounds, sound != 0 ? 1 : 0);
 }
@@ -125,9 +134,13 @@ void NenpyouMenu::clr() {
   pc98::bar(95, 59, 525, 359);
 }
 
-void NenpyouMenu::nengo_view(int n, int fill, int line) {
+void NenpyouMenu::nengo_view(int n, int fill, int line, bool narrow) {
   KGIbit b;
-  b.box(108 + 27 * (n / 20), 60 + 14 * (n % 20), 25, 12, fill, line, 13);
+  const int column = n / CHART_ROWS, cell_y = 60 + 14 * (n % CHART_ROWS);
+  if (narrow)
+    b.box(NARROW_X + NARROW_STEP * column, cell_y, NARROW_W, 12, fill, line, 13);
+  else
+    b.box(108 + 27 * column, cell_y, 25, 12, fill, line, 13);
 }
 
 void NenpyouMenu::lesinf(int fill, int row, const char* name) {

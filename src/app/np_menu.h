@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/range_labels.h"
 #include "ui/panel.h"
 
 // The top menu's commands, in button order.
@@ -19,6 +20,12 @@ enum MenuCommand : int16_t {
   MENU_COMMANDS = 8,
 };
 
+// The chart area holds this many cells of the full width (15 columns of 20); more admitted
+// items than that are drawn as narrow cells, 30 columns of 20, so that every item of the largest
+// chronology is on one screen.
+constexpr int CHART_ROWS = 20;
+constexpr int CHART_FULL_CELLS = 15 * CHART_ROWS;
+
 class NenpyouMenu : public Panel {
  public:
   void menu_pal();
@@ -26,9 +33,10 @@ class NenpyouMenu : public Panel {
   void logo();
   // The command chosen, or the scanner's command when a key ended the menu without a choice.
   int top(int mouse);
-  void menuinf(int mode, int format, int range, int sound);
+  void menuinf(int mode, int format, int range, int sound, const RangeLabels& ranges);
   void clr();
-  void nengo_view(int n, int fill, int line);  // chart cell n, columns of 20
+  // Chart cell n, columns of 20; narrow when more than CHART_FULL_CELLS are shown.
+  void nengo_view(int n, int fill, int line, bool narrow = false);
   void lesinf(int fill, int row, const char* name);
   void lesmenu_on();
   void lesmenu_of();

@@ -1,7 +1,11 @@
 #include "app/np_score.h"
 
 void ScoreChartColor::sc_color(int item) {
-  score_col = item < 0 || item >= ITEM_MAX ? SCORE_UNASKED : score_class(ask_count[item], ok_streak[item]);
+  if (item < 0 || item >= ITEM_MAX || ask_count[item] == 0) {
+    score_col = SCORE_UNASKED;
+  } else {
+    sc_colornow(item);
+  }
 }
 
 void ScoreChartColor::sc_colornow(int item) {

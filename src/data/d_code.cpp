@@ -4,6 +4,16 @@
 
 #include "data/safe_file.h"
 
+namespace {
+
+bool blank(const char* line) {
+  for (; *line; ++line)
+    if (*line != ' ' && *line != '\t') return false;
+  return true;
+}
+
+}  // namespace
+
 void DataCode::dc_skip(int count) {
   for (int i = 0; i < count; ++i) safe_file::read_line(data, line_buf, sizeof line_buf);
 }
@@ -30,21 +40,30 @@ int16_t DataCode::dc_nenpyou() {
     data.str("");
     return 1;
   }
-  // An item record is four lines; its first line holds the era and the level, then comments.
+  // The items are the whole four-line records after the header, up to the tables' size; the
+  // first line of each holds the era and the level, then comments. A blank line where a record
+  // would begin ends them.
   int i = 0;
-  for (; i < items(); ++i) {
-    if (!safe_file::read_line(data, line_buf, sizeof line_buf)) break;
+  for (; i < ITEM_MAX; ++i) {
+    if (!safe_file::read_line(data, line_buf, sizeof line_buf) || blank(line_buf)) break;
     std::istringstream codes(line_buf);
-    int16_t era = item_jidai[i], level = item_mitudo[i];
-    if (safe_file::read_int(codes, era)) item_jidai[i] = era < 0 || era >= jidai_count ? -1 : era;
-    if (safe_file::read_int(codes, level)) item_mitudo[i] = level < 0 || level >= mitudo_count ? -1 : level;
+    int16_t era = -1, level = -1;
+    safe_file::read_int(codes, era);
+    safe_file::read_int(codes, level);
     int rest = 0;
     while (rest < ITEM_LINES - 1 && safe_file::read_line(data, line_buf, sizeof line_buf)) ++rest;
     if (rest < ITEM_LINES - 1) break;
+    item_jidai[i] = era < 0 || era >= jidai_count ? -1 : era;
+    item_mitudo[i] = level < 0 || level >= mitudo_count ? -1 : level;
   }
-  // A file cut short has no texts for the items it lacks: they are no items, never asked (with
-  // the texts of another) nor charted.
-  for (; i < items(); ++i) item_jidai[i] = item_mitudo[i] = -1;
+  item_count = static_cast<int16_t>(i);
+  // Nothing of a chronology read before stays behind the last item: no item there is asked
+  // (with the texts of another) or charted.
+  for (; i < ITEM_MAX; ++i) item_jidai[i] = item_mitudo[i] = -1;
+  if (item_count == 0) {
+    data.str("");
+    return 1;
+  }
   data.str("");
   return 0;
 }

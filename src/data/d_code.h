@@ -10,9 +10,10 @@ constexpr int CODE_NAME_SIZE = CODE_NAME_MAX + 1;  // an era or level name and i
 
 class DataCode : virtual public Files {
  public:
-  // 0 when the file named dat_name was read, 1 when it cannot be read at all. What cannot be read
-  // keeps its value; an era or level outside the header's lists is stored as -1 (no era), and
-  // so are both codes of an item whose four-line record the file does not hold whole.
+  // 0 when the file named dat_name was read, 1 when it cannot be read or holds no era, level
+  // or item. item_count becomes the number of whole four-line records after the header (at most
+  // ITEM_MAX). What cannot be read keeps its value; an era or level outside the header's lists
+  // is stored as -1 (no era), and so are the codes of every table entry past the last item.
   int16_t dc_nenpyou();
   // Reads and drops count lines of the data stream, each through line_buf.
   void dc_skip(int count);

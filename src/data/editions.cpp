@@ -20,6 +20,7 @@ constexpr size_t kIdDigitsMax = 9;
 constexpr Fingerprint kShipped[] = {
     {28895, 0x0fb06d76dbcaef9fULL},  // the first edition: 257 items, no ids
     {31296, 0xef85296278cf2e73ULL},  // the second edition: 257 items with ids, 20 of them new
+    {31569, 0x19eafd5428854b24ULL},  // the third edition: 7 items retired, 5 new, 2 back
 };
 
 std::vector<std::string_view> lines_of(std::string_view bytes) {

@@ -50,6 +50,7 @@ int MenuFiles::recmenu(int count) {
   // Keys only: the record menu never uses the mouse.
   FScan scan;
   scan.set(x - 2, y + 1, 0, 1, 0, 20, count + 2, SCAN_FILES);
+  scan.items(0, 0, (width + 2) * 8, 20);  // tag, its frame and the row
   int row = scan.kscan(0);
   clear_screen();
   return row;

@@ -5,8 +5,9 @@
 
 // ---- The chronology data file
 
-constexpr int ITEM_COUNT = 257;  // items of the shipped data set: records the program reads
+constexpr int ITEM_COUNT = 257;  // items of the shipped data set, before its file is read
 constexpr int ITEM_MAX = 600;    // items any data set may have
+constexpr int ITEM_MIN = 10;     // items the data tool builds at least: one whole set
 constexpr int DATA_KIND = 22;    // the shipped data set's kind, as record headers name it
 
 constexpr int HEADER_LINES = 17;    // lines before the first item record
@@ -36,10 +37,6 @@ constexpr int ERA_NAME_SHOWN = 8;  // bytes of an era name in a 70-pixel row
 constexpr int JIKEN_SHOWN = 32;    // bytes of an event in its cell and in the event table
 constexpr int ANSWER_SHOWN = 32;   // bytes of a choice in the choice box
 constexpr int LEVEL_COUNT = 3;     // levels the importance range steps through
-// Items of each level in the shipped data set, as the range labels "最重要 83", "トップ190"
-// and "完璧の257" promise.
-inline constexpr int LEVEL_ITEMS[LEVEL_COUNT] = {83, 107, 67};
-static_assert(LEVEL_ITEMS[0] + LEVEL_ITEMS[1] + LEVEL_ITEMS[2] == ITEM_COUNT);
 
 // ---- The record files
 

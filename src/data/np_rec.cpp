@@ -38,8 +38,6 @@ bool blank_line() {
 }
 
 constexpr size_t HEADER_FILE_MAX = 4096;  // seven words
-constexpr size_t RESULT_LINE_MAX = 64;
-constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
 
 // A word of a header that a learner sees: something, and no control bytes (a NUL would cut it).
 bool fair_word(const std::string& w) {
@@ -58,7 +56,12 @@ bool has_affixes(std::string_view name, std::string_view prefix, std::string_vie
 // A record's files are named by a prefix, the record key and the extension: its header, and its
 // result files of the three formats in their order.
 constexpr std::string_view HEADER_PREFIX = "rec";
-constexpr const char* RESULT_PREFIXES[] = {"ar", "br", "cr"};
+constexpr const char* RESULT_PREFIXES[FORMAT_COUNT] = {"ar", "br", "cr"};
+
+// The result file of a format for the record of key.
+std::string result_file(int format, std::string_view key, std::string_view ext) {
+  return std::string(RESULT_PREFIXES[format]) + std::string(key) + std::string(ext);
+}
 
 // The key of a header named HEADER_PREFIX + key + ext.
 bool record_key(std::string_view header, std::string_view ext, std::string& key) {
@@ -129,9 +132,8 @@ int16_t RecordFileGet::new_rec() {
   rec_status = rf_save_inf();
   if (rec_status == 0) rf_ini();
   int16_t kept = rec_format;
-  for (int16_t f = 0; f < 3; ++f) {
+  for (int16_t f = 0; f < FORMAT_COUNT; ++f) {
     rec_format = f;
-    rf_rec_def();
     if (rec_status == 0) rec_status = rf_save();
   }
   rec_format = kept;
@@ -158,18 +160,10 @@ void RecordFileGet::target_dpp() {
     pc98::clrscr();
     refused = true;
   }
-  const struct {
-    const char* prefix;
-    char* name;
-  } names[] = {{HEADER_PREFIX.data(), header_name},
-               {RESULT_PREFIXES[0], ar_name},
-               {RESULT_PREFIXES[1], br_name},
-               {RESULT_PREFIXES[2], cr_name}};
-  for (const auto& n : names) {
-    pc98::copy_bounded(n.name, FNAME_SIZE, n.prefix);
-    pc98::append_bounded(n.name, FNAME_SIZE, rec_key);
-    pc98::append_bounded(n.name, FNAME_SIZE, rec_ext);
-  }
+  pc98::copy_bounded(header_name, sizeof header_name,
+                     (std::string(HEADER_PREFIX) + rec_key + rec_ext).c_str());
+  for (int f = 0; f < FORMAT_COUNT; ++f)
+    pc98::copy_bounded(rf_result_field(f), FNAME_SIZE, result_file(f, rec_key, rec_ext).c_str());
 }
 
 void RecordFileGet::whoplays() {
@@ -192,7 +186,7 @@ int16_t RecordFileGet::rf_inf() {
   std::istringstream in;
   if (!safe_file::load(header_name, HEADER_FILE_MAX, in)) return 1;
   // Read into copies, so that a refused header changes nothing.
-  std::string player, title, dat, names[3];
+  std::string player, title, dat, names[FORMAT_COUNT];
   int16_t kind = data_kind;
   bool whole = safe_file::read_word(in, player, sizeof player_name) && safe_file::read_int(in, kind) &&
                safe_file::read_word(in, title, sizeof data_title) && safe_file::read_word(in, dat, FNAME_SIZE);
@@ -204,16 +198,15 @@ int16_t RecordFileGet::rf_inf() {
   // a header naming them otherwise would have an exam set overwrite whatever file it names.
   std::string key;
   if (!record_key(header_name, rec_ext, key)) return 1;
-  for (int f = 0; f < 3; ++f)
-    if (!pc98::same_file_name(names[f], RESULT_PREFIXES[f] + key + rec_ext)) return 1;
+  for (int f = 0; f < FORMAT_COUNT; ++f)
+    if (!pc98::same_file_name(names[f], result_file(f, key, rec_ext))) return 1;
   if (!rf_data_name_ok(dat.c_str())) return 1;
   pc98::copy_bounded(player_name, sizeof player_name, player.c_str());
   data_kind = kind;
   pc98::copy_bounded(data_title, sizeof data_title, title.c_str());
   pc98::copy_bounded(dat_name, sizeof dat_name, dat.c_str());
-  pc98::copy_bounded(ar_name, sizeof ar_name, names[0].c_str());
-  pc98::copy_bounded(br_name, sizeof br_name, names[1].c_str());
-  pc98::copy_bounded(cr_name, sizeof cr_name, names[2].c_str());
+  for (int f = 0; f < FORMAT_COUNT; ++f)
+    pc98::copy_bounded(rf_result_field(f), FNAME_SIZE, names[f].c_str());
   return 0;
 }
 
@@ -230,17 +223,13 @@ int16_t RecordFileGet::rf_save_inf() {
 }
 
 void RecordFileGet::rf_rec_def() {
-  switch (rec_format) {
-    case 0: pc98::copy_bounded(result_name, sizeof result_name, ar_name); break;
-    case 1: pc98::copy_bounded(result_name, sizeof result_name, br_name); break;
-    case 2: pc98::copy_bounded(result_name, sizeof result_name, cr_name); break;
-    default: break;
-  }
+  if (rf_format_ok()) pc98::copy_bounded(result_name, sizeof result_name, rf_result_field(rec_format));
 }
 
 int16_t RecordFileGet::rf_load() {
   // With no question format, result_name still names another format's file: leave it alone.
   if (!rf_format_ok()) return 1;
+  rf_rec_def();
   std::istringstream in;
   if (!safe_file::load(result_name, RESULT_FILE_MAX, in)) return 1;
   // Line by line: a damaged line costs its own item at most, never the items after it.
@@ -259,6 +248,7 @@ int16_t RecordFileGet::rf_load() {
 
 int16_t RecordFileGet::rf_save() {
   if (!rf_format_ok()) return 1;
+  rf_rec_def();
   std::string out;
   for (int i = 0; i < items(); ++i) {
     std::string line = std::to_string(ask_count[i]) + " " + std::to_string(ok_streak[i]);

@@ -2,12 +2,17 @@
 // format ("ar", "br", "cr" + key + ".rec"), and the start-up dialogue that picks or creates it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/d_fdat.h"
+#include "data/d_fsys.h"
 #include "data/score_class.h"
 
 constexpr int PLAYER_SIZE = PLAYER_MAX + 1;
+// The most that is read of a result file: a line of two counts per item, with room to spare.
+constexpr size_t RESULT_LINE_MAX = 64;
+constexpr size_t RESULT_FILE_MAX = ITEM_MAX * RESULT_LINE_MAX;
 
 class RecordFileGet : public DataFileGet {
  public:
@@ -30,8 +35,8 @@ class RecordFileGet : public DataFileGet {
   int16_t rf_inf();
   int16_t rf_save_inf();  // 0 written, 1 not (the old file is kept)
   void rf_rec_def();      // result_name becomes the result file of rec_format
-  // 0 read, 1 not (counts kept). Counts are taken as the program writes them: times asked
-  // 0-32767, streak 0-2.
+  // The counts of rec_format's result file, which each call selects first. 0 read, 1 not
+  // (counts kept). Counts are taken as the program writes them: times asked 0-32767, streak 0-2.
   int16_t rf_load();
   int16_t rf_save();      // 0 written, 1 not (the old file is kept)
   void rf_ini();
@@ -56,5 +61,9 @@ class RecordFileGet : public DataFileGet {
 
  private:
   // Whether rec_format names a question format, which alone has a result file.
-  bool rf_format_ok() const { return rec_format >= 0 && rec_format <= 2; }
+  bool rf_format_ok() const { return rec_format >= 0 && rec_format < FORMAT_COUNT; }
+  // The field that names the result file of a question format.
+  char* rf_result_field(int format) {
+    return format == FORMAT_NENGOU ? ar_name : format == FORMAT_JIKEN ? br_name : cr_name;
+  }
 };

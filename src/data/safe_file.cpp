@@ -1,6 +1,6 @@
 #include "data/safe_file.h"
 
-#include <cstdio>
+#include <string>
 
 #include "pc98/fs.h"
 #include "pc98/sjis.h"
@@ -8,6 +8,9 @@
 namespace safe_file {
 
 namespace {
+
+// What a stream buffer gives at the end of its text.
+constexpr int END = std::char_traits<char>::eof();
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -23,8 +26,8 @@ bool skip_space(std::istream& in) {
   if (!in) return false;
   std::streambuf* sb = in.rdbuf();
   int c = sb->sgetc();
-  while (c != EOF && is_space(c)) c = sb->snextc();
-  if (c == EOF) {
+  while (c != END && is_space(c)) c = sb->snextc();
+  if (c == END) {
     in.setstate(std::ios::eofbit | std::ios::failbit);
     return false;
   }
@@ -46,7 +49,7 @@ bool read_word(std::istream& in, std::string& word, size_t max) {
   if (!skip_space(in)) return false;
   std::streambuf* sb = in.rdbuf();
   for (int c = sb->sgetc();; c = sb->snextc()) {
-    if (c == EOF) {
+    if (c == END) {
       in.setstate(std::ios::eofbit);
       break;
     }
@@ -74,11 +77,11 @@ bool read_int(std::istream& in, int16_t& value) {
   }
   long v = 0;
   bool digits = false;
-  for (; c != EOF && c >= '0' && c <= '9'; c = sb->snextc()) {
+  for (; c != END && c >= '0' && c <= '9'; c = sb->snextc()) {
     digits = true;
     if (v <= 32768) v = v * 10 + (c - '0');
   }
-  if (c == EOF) in.setstate(std::ios::eofbit);
+  if (c == END) in.setstate(std::ios::eofbit);
   if (!digits) {
     in.setstate(std::ios::failbit);
     return false;
@@ -95,13 +98,13 @@ bool read_line(std::istream& in, std::string& line, size_t max) {
   if (!in) return false;
   std::streambuf* sb = in.rdbuf();
   int c = sb->sgetc();
-  if (c == EOF) {
+  if (c == END) {
     in.setstate(std::ios::eofbit | std::ios::failbit);
     return false;
   }
   bool cr = false;  // a CR held back: kept only when more of the line follows
   for (;; c = sb->snextc()) {
-    if (c == EOF) {
+    if (c == END) {
       in.setstate(std::ios::eofbit);
       break;
     }

@@ -24,6 +24,18 @@ struct MouseRegs {
 };
 void mouse_int(MouseRegs& regs);
 
+// A pointer that points (a window's mouse, a finger on a touch screen) beside the relative
+// mouse: where it is on the screen in graphics pixels while it is the last thing moved, how often
+// it moved, and how often a button went down on it, with where.
+struct ScreenPointer {
+  bool on_screen = false;  // false while the relative mouse was moved last
+  int x = 0, y = 0;
+  uint32_t moves = 0;
+  uint32_t clicks = 0;
+  int click_x = 0, click_y = 0;
+};
+ScreenPointer screen_pointer();
+
 // Speaker: a tone sounds from sound() until nosound() or the next sound().
 void sound(int hz);
 void nosound();

@@ -1,5 +1,6 @@
-// The file system as the machine offers it: whole-file reading and replacement and the listing
-// of a directory. Everything that needs the operating system's file calls goes through here.
+// The file system as the machine offers it: whole-file reading and replacement, folders, the
+// listing of a directory and the lock of a learner's folder. Everything that needs the operating
+// system's file calls goes through here.
 #pragma once
 
 #include <cstddef>
@@ -43,5 +44,82 @@ using RenameFn = int (*)(const char* from, const char* to);
 using SyncFn = int (*)(int fd);
 void set_rename(RenameFn fn);
 void set_sync(SyncFn fn);
+
+// ---- Folders (fs_folder.cpp)
+
+// Whether anything has the name (a symbolic link counts, whatever it names).
+bool exists(const std::string& path);
+// Makes the folder path and the ones above it where missing; false with errno set when one
+// cannot be made or something else has the name.
+bool make_folders(const std::string& path);
+// Makes path the current folder; false with errno set.
+bool enter(const std::string& path);
+// Removes a file, a link or an empty folder; false when there is none or it cannot go.
+bool remove(const std::string& path);
+// Removes the folder path and what is in it; a symbolic link in it goes itself, what it names
+// is never touched.
+void remove_tree(const std::string& path);
+
+// Whether path (a relative one, steps between '/') is a folder reached through folders only, no
+// step of it a symbolic link.
+bool real_folder(const std::string& path);
+// Makes the folder path in a real folder (see real_folder); false when a step is a link or the
+// folder cannot be made (it may not be there yet).
+bool make_real_folder(const std::string& path);
+
+// A file of a folder that read_real_folder read whole.
+struct File {
+  std::string name, bytes;
+};
+// Why read_real_folder gave up, and on which entry.
+struct FolderFault {
+  enum Kind { NONE, NO_FOLDER, NOT_A_FILE, TOO_BIG, UNREADABLE } kind = NONE;
+  std::string name;
+};
+// The files of the real folder path (see real_folder), none of them reached through a symbolic
+// link, each read whole if it holds at most max_of(name) bytes; names starting with '.' (the
+// temporary files of replace) are passed over. false, and fault says why, when the folder is
+// none, an entry is no regular file (a link, a folder, a device), a file is larger than its
+// bound or cannot be read.
+bool read_real_folder(const std::string& path, size_t (*max_of)(const std::string& name),
+                      std::vector<File>& files, FolderFault& fault);
+
+// ---- The lock of a folder (fs_lock.cpp): one running program per learner's folder
+
+// The lock file in the folder: hidden and no DOS name, so no directory search lists it.
+inline constexpr char kLockFile[] = ".koyomi-lock";
+
+// Holds the lock of a folder from take() until it is destroyed (or the process ends). The lock
+// is an exclusive flock on kLockFile; where the file system has no flock (some network file
+// systems), the file itself is the lock: made only when missing, it holds the holder's process
+// id and start time, and a file whose holder is gone is taken over.
+class FolderLock {
+ public:
+  enum Result {
+    HELD,        // this process holds it now
+    IN_USE,      // another running process holds it
+    READ_ONLY,   // the folder cannot be written, so nothing in it can be overwritten either
+    FAILED,      // the lock file cannot be made or opened (errno says why)
+  };
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  Result take(const std::string& folder);
+  // Whether the lock held is the lock file of its own (the file system has no flock).
+  bool by_file() const { return by_file_; }
+
+ private:
+  int fd_ = -1;
+  bool by_file_ = false;
+  std::string path_;
+  Result take_by_file();
+};
+
+// The flock step, replaceable so that tests can take the file-system's place: one without flock
+// answers -1 with errno ENOLCK. nullptr restores the real one.
+using FlockFn = int (*)(int fd, int operation);
+void set_flock(FlockFn fn);
 
 }  // namespace pc98::fs

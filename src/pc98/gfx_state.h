@@ -49,10 +49,6 @@ inline void plot(long x, long y, uint8_t v) {
 
 // The fill pattern's row for page row y; bit (0x80 >> (x % 8)) is set where the fill colour goes.
 uint8_t fill_row(int y);
-// A pixel of the fill (fill colour where the pattern's bit is set, background elsewhere).
-inline uint8_t fill_pixel(int x, int y) {
-  return (fill_row(y) & (0x80 >> (x & 7))) ? colour_bits(state().fill_colour) : 0;
-}
 
 // A line in the current colour; thickness 1 or 3 (the line and its neighbours across it).
 void draw_line(long x1, long y1, long x2, long y2, int thickness, uint8_t colour);

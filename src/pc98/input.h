@@ -13,6 +13,7 @@ class InputSink {
   virtual void text(std::string_view utf8) = 0;          // input-method text
   virtual void mouse_motion(int dx, int dy) = 0;         // graphics pixels
   virtual void mouse_button(int button, bool down) = 0;  // 0 left, 1 right
+  virtual void mouse_at(int x, int y) = 0;  // a pointer that points: graphics pixels on screen
   virtual void quit() = 0;  // the user asks to end the run (window closed)
 
  protected:

@@ -30,6 +30,7 @@ class MachineInput final : public InputSink {
   void text(std::string_view utf8) override { detail::push_text(utf8); }
   void mouse_motion(int dx, int dy) override { detail::mouse_motion(dx, dy); }
   void mouse_button(int button, bool down) override { detail::mouse_button(button, down); }
+  void mouse_at(int x, int y) override { detail::mouse_at(x, y); }
   void quit() override { request_quit(); }
 };
 

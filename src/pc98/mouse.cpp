@@ -1,4 +1,5 @@
-// The mouse driver: relative motion clamped to the travel limits, two buttons, no pointer.
+// The mouse driver: relative motion clamped to the travel limits, two buttons, no pointer; and
+// where a pointer that points is on the screen, for the scanners to find the item under it.
 #include <algorithm>
 
 #include "pc98/bios.h"
@@ -19,6 +20,7 @@ int g_max_x = DEFAULT_MAX_X;
 int g_max_y = DEFAULT_MAX_Y;
 bool g_left = false;
 bool g_right = false;
+ScreenPointer g_pointer;
 
 void clamp_position() {
   g_x = std::clamp(g_x, 0, g_max_x);
@@ -71,6 +73,7 @@ void mouse_int(MouseRegs& regs) {
 namespace detail {
 
 void mouse_motion(int dx, int dy) {
+  g_pointer.on_screen = false;
   // Wide arithmetic: a host may deliver any distance.
   long x = static_cast<long>(g_x) + dx;
   long y = static_cast<long>(g_y) + dy;
@@ -81,6 +84,18 @@ void mouse_motion(int dx, int dy) {
 void mouse_button(int button, bool down) {
   if (button == 0) g_left = down;
   if (button == 1) g_right = down;
+  if (down && g_pointer.on_screen) {
+    ++g_pointer.clicks;
+    g_pointer.click_x = g_pointer.x;
+    g_pointer.click_y = g_pointer.y;
+  }
+}
+
+void mouse_at(int x, int y) {
+  g_pointer.on_screen = true;
+  g_pointer.x = std::clamp(x, 0, SCREEN_W - 1);
+  g_pointer.y = std::clamp(y, 0, SCREEN_H - 1);
+  ++g_pointer.moves;
 }
 
 void reset_mouse() {
@@ -88,8 +103,11 @@ void reset_mouse() {
   g_max_x = DEFAULT_MAX_X;
   g_max_y = DEFAULT_MAX_Y;
   g_left = g_right = false;
+  g_pointer = ScreenPointer{};
 }
 
 }  // namespace detail
+
+ScreenPointer screen_pointer() { return host().has_mouse() ? g_pointer : ScreenPointer{}; }
 
 }  // namespace pc98

@@ -17,5 +17,6 @@ void push_key(uint8_t code, uint8_t ch);
 void push_text(std::string_view utf8);
 void mouse_motion(int dx, int dy);
 void mouse_button(int button, bool down);
+void mouse_at(int x, int y);
 
 }  // namespace pc98::detail

@@ -59,6 +59,7 @@ void QuesParts::q_key_rows(int tag_row, int rows) {
   scan.getismouse(mouse_on);
   // Tags just left of the rows, one text row per row.
   scan.set(46, tag_row, 0, 1, 0, 20, rows, SCAN_ANSWER);
+  scan.items(0, 0, 272, 20);  // the row to the panel's right edge
   sel_row = static_cast<int16_t>(scan.kscan(q_start_row(scan.count)));
   if (scan.saycmd() == CMD_ESC) {
     ques_done = 1;

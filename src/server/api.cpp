@@ -62,6 +62,9 @@ const std::vector<Route>& routes() {
       {"GET", {"classes", "*", "chronology"}, get_chronology},
       {"PUT", {"classes", "*", "chronology"}, put_chronology},
       {"DELETE", {"classes", "*", "chronology"}, delete_chronology},
+      {"GET", {"classes", "*", "report"}, class_report},
+      {"GET", {"classes", "*", "report", "*"}, class_report_table},
+      {"GET", {"me", "progress"}, my_progress},
   };
   return all;
 }

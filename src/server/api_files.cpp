@@ -77,7 +77,12 @@ int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::s
       "INSERT INTO files (student_id, name, version_id) VALUES (?, ?, ?) "
       "ON CONFLICT (student_id, name) DO UPDATE SET version_id = excluded.version_id",
       {student_id, name, version});
-  AcceptedFile accepted{student_id, class_id, name, version, now, &bytes, before.value_or(0)};
+  // The bytes replaced, read by the version's key: the check of the new file did not need them.
+  std::string previous;
+  if (before)
+    previous = db.query("SELECT bytes FROM file_versions WHERE id = ?", {*before}).at(0).s(0);
+  AcceptedFile accepted{
+      student_id, class_id, name, version, now, &bytes, before ? &previous : nullptr};
   on_file_accepted(db, accepted);
   return version;
 }

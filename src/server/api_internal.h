@@ -114,6 +114,9 @@ Outcome restore_conflict(Db& db, const Ctx& c);
 Outcome get_chronology(Db& db, const Ctx& c);
 Outcome put_chronology(Db& db, const Ctx& c);
 Outcome delete_chronology(Db& db, const Ctx& c);
+Outcome class_report(Db& db, const Ctx& c);
+Outcome class_report_table(Db& db, const Ctx& c);
+Outcome my_progress(Db& db, const Ctx& c);
 
 // The current version of a learner's file, if there is one.
 std::optional<int64_t> current_version(Db& db, int64_t student_id, const std::string& name);

@@ -1,10 +1,9 @@
 #include "server/file_hook.h"
 
+#include "server/report_history.h"
+
 namespace server {
 
-void on_file_accepted(Db& db, const AcceptedFile& file) {
-  (void)db;
-  (void)file;
-}
+void on_file_accepted(Db& db, const AcceptedFile& file) { keep_history(db, file); }
 
 }  // namespace server

@@ -16,7 +16,7 @@ struct AcceptedFile {
   int64_t version = 0;   // the id of the new version
   int64_t accepted = 0;  // ms since 1970
   const std::string* bytes = nullptr;
-  int64_t previous_version = 0;  // the version it replaced (in file_versions), 0 for a new file
+  const std::string* previous = nullptr;  // the bytes it replaced, nullptr for a new file
 };
 
 // Throwing refuses the version: the transaction's savepoint is rolled back.

@@ -76,6 +76,22 @@ CREATE TABLE conflicts (
   restored BIGINT);
 CREATE INDEX conflicts_student ON conflicts(student_id, id);
 )"},
+      // The class report: what each accepted result file changed, item by item.
+      {2, R"(
+CREATE TABLE result_changes (
+  id {id},
+  student_id BIGINT NOT NULL REFERENCES students(id) ON DELETE CASCADE,
+  record_key TEXT NOT NULL,
+  format INTEGER NOT NULL,
+  version_id BIGINT NOT NULL,
+  at BIGINT NOT NULL,
+  pos INTEGER NOT NULL,
+  asked_before INTEGER NOT NULL,
+  streak_before INTEGER NOT NULL,
+  asked_after INTEGER NOT NULL,
+  streak_after INTEGER NOT NULL);
+CREATE INDEX result_changes_student ON result_changes(student_id, at);
+)"},
   };
   return all;
 }

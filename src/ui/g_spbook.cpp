@@ -1,6 +1,7 @@
 #include "ui/g_spbook.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
 #include "pc98/bgi.h"
 
@@ -25,13 +26,12 @@ void Moyou::seigaiha(int col) {
   y1 = 10;
   x2 = 32;
   y2 = 33;
-  image = std::malloc(pc98::imagesize(x1, y1, x2, y2));
-  if (image == nullptr) return;  // no room for the tile: the motif alone stays
+  std::vector<uint8_t> tile(pc98::imagesize(x1, y1, x2, y2));
+  image = tile.data();
   pc98::getimage(x1, y1, x2, y2, image);
   put_pat(0, 0, 20, 17);
   // The last column is 13 pixels wide: the whole tile placed there is cut off at the edge.
   x2 = 12;
   put_pat(627, 0, 1, 17);
-  std::free(image);
   image = nullptr;
 }

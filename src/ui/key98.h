@@ -58,6 +58,12 @@ class ScanBase {
   void getmestype(int v) { mestype = static_cast<int16_t>(v); }
   int saycmd() const { return cmd; }
 
+  // Where each item is drawn, for a pointer that points (a window's mouse, a finger): item i
+  // covers w x h graphics pixels from dx, dy off the top left of its tag's cell. Until this is
+  // set, an item is its tag's two cells.
+  void items(int dx, int dy, int w, int h);
+  int item_at(int x, int y) const;  // the item drawn at that pixel, -1 for none
+
   void tag();     // ">" in tagcol at the current item, black blanks at the others
   void tagclr();  // two black blanks at every tag position
 
@@ -76,6 +82,12 @@ class ScanBase {
   int16_t count = 0;
   int16_t type = 0;
 
+ private:
+  int16_t item_dx = 0;
+  int16_t item_dy = 0;
+  int16_t item_w = 0;
+  int16_t item_h = 0;
+
  protected:
   virtual void on_key(int key) = 0;   // the key table of the scanner
   virtual void on_item(int item) { (void)item; }  // once a pass, before the key is read
@@ -88,6 +100,14 @@ class ScanBase {
   int scan_mouse(int start);
 
  private:
+  // What the screen pointer did since the scan began: it moved onto an item (cur follows it), or
+  // it clicked one (cur is that item and the scan ends). Clicks beside every item do nothing.
+  struct PointerSeen {
+    uint32_t moves = 0, clicks = 0;
+  };
+  PointerSeen pointer_now() const;
+  void follow_pointer(PointerSeen& seen);   // cur onto the item it moved onto
+  bool pointer_clicked(PointerSeen& seen);  // true when a click chose an item (cur)
   void clamp_to_items();
   void place_pointer();
 };

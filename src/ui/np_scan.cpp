@@ -6,6 +6,17 @@
 #include "ui/base.h"
 #include "ui/kgi.h"
 
+const char* const MENU_NOTES[MENU_NOTE_COUNT] = {
+    "現在の設定で、問題を始めます        ",
+    "システムを終了します                ",
+    "時代で学習範囲を指定します          ",
+    "年号の重要度で範囲指定します        ",
+    "試験(成績で管理)練習(記録オフ)の選択",
+    "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ",
+    "効果音を入れるのか                  ",
+    "記録を消去し初期状態にもどします    ",
+};
+
 int Scan::kscan() {
   done = 0;
   while (done != 1) {
@@ -32,10 +43,6 @@ void Scan::table(int key) {
 }
 
 void Scan::MM_table(int key) {
-  auto end_with = [this](int c) {
-    cmd = static_cast<int16_t>(c);
-    done = 1;
-  };
   switch (key) {
     case pc98::K_RETURN: end_with(CMD_CHOSEN); break;
     case pc98::K_ESC: cur = 1; end_with(CMD_CHOSEN); break;  // ESC means the end item
@@ -57,10 +64,10 @@ void Scan::MM_table(int key) {
 void Scan::LES_table(int key) {
   pc98::con() << '\a' << std::flush;  // every key beeps here, even one that does nothing
   switch (key) {
-    case pc98::K_RETURN: cmd = CMD_CONFIRM; done = 1; break;
+    case pc98::K_RETURN: end_with(CMD_CONFIRM); break;
     case pc98::K_SPACE: done = 1; break;
-    case pc98::K_DEL: cmd = CMD_CLEAR_ALL; done = 1; break;
-    case pc98::K_HOME: cmd = CMD_SELECT_ALL; done = 1; break;
+    case pc98::K_DEL: end_with(CMD_CLEAR_ALL); break;
+    case pc98::K_HOME: end_with(CMD_SELECT_ALL); break;
     case pc98::K_UP:
     case pc98::K_LEFT: --cur; break;
     case pc98::K_DOWN:
@@ -70,10 +77,6 @@ void Scan::LES_table(int key) {
 }
 
 void Scan::QS_table(int key) {
-  auto end_with = [this](int c) {
-    cmd = static_cast<int16_t>(c);
-    done = 1;
-  };
   switch (key) {
     case pc98::K_RETURN: end_with(CMD_CHOSEN); break;
     case pc98::K_ESC: end_with(CMD_ESC); break;
@@ -116,19 +119,8 @@ void Scan::keyinf(int item) {
 }
 
 void Scan::snote_mes(int item) {
-  // Each note carries its own trailing blanks so that it covers the one before.
-  static const char* const notes[8] = {
-      "現在の設定で、問題を始めます        ",
-      "システムを終了します                ",
-      "時代で学習範囲を指定します          ",
-      "年号の重要度で範囲指定します        ",
-      "試験(成績で管理)練習(記録オフ)の選択",
-      "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ",
-      "効果音を入れるのか                  ",
-      "記録を消去し初期状態にもどします    ",
-  };
   TView t;
   t.tcol(7);
   pc98::gotoxy(25, 19);
-  if (item >= 0 && item < 8) pc98::con() << pc98::sj(notes[item]) << std::flush;
+  if (item >= 0 && item < MENU_NOTE_COUNT) pc98::con() << pc98::sj(MENU_NOTES[item]) << std::flush;
 }

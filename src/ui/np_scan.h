@@ -12,6 +12,11 @@ enum PadKey : int16_t {
   PAD_KEYS = 14,  // the items of the pad's scan
 };
 
+// The top menu's notes of its items (UTF-8), each with the trailing blanks that cover the one
+// before it.
+inline constexpr int MENU_NOTE_COUNT = 8;
+extern const char* const MENU_NOTES[MENU_NOTE_COUNT];
+
 class Scan : public ScanBase {
  public:
   // The year pad: keys only, no tags, cur and cmd kept from before; cur is held to 0..count.
@@ -35,4 +40,11 @@ class Scan : public ScanBase {
  protected:
   void on_key(int key) override { table(key); }
   void on_item(int item) override { keyinf(item); }
+
+ private:
+  // Ends the scan with a command.
+  void end_with(int16_t command) {
+    cmd = command;
+    done = 1;
+  }
 };

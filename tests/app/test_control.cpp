@@ -33,7 +33,6 @@ class App : public kt::Machine {
     std::strcpy(m->cr_name, "crabc.rec");
     ASSERT_EQ(m->dc_nenpyou(), 0);
     m->rec_format = 0;
-    m->rf_rec_def();
   }
   static std::string counts(int ask, int streak, int n = 30) {
     std::vector<std::string> lines(static_cast<size_t>(n), std::to_string(ask) + " " + std::to_string(streak));
@@ -131,7 +130,6 @@ TEST_F(App, AFormatWithoutAFullResultFileStartsFromZeroNotFromTheFormatLeft) {
     std::remove("crabc.rec");
     if (c.entered) write_file("brabc.rec", c.entered);
     m->ques_format = m->ques_form = m->rec_format = 0;
-    m->rf_rec_def();
     for (int i = 0; i < 30; ++i) m->ask_count[i] = 6, m->ok_streak[i] = 1;
     m->cn_command(5);
     EXPECT_EQ(read_file("arabc.rec"), counts(6, 1)) << c.name << ": the format left is saved";

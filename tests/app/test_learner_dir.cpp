@@ -1,12 +1,17 @@
 // The step that readies a learner directory: a new edition of the chronology replaces an earlier
 // one, and every record that uses it keeps each item's counts; anything else is left alone.
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/chronology_seal.h"
 #include "app/koyomi_main.h"
 #include "app/learner_dir.h"
+#include "data/d_file.h"
 #include "data/koyomi_test.h"
 #include "learner.h"
 #include "pc98/fs.h"
@@ -49,6 +54,10 @@ std::map<std::string, std::string> snapshot() {
   return files;
 }
 
+void clear_here() {
+  for (const auto& e : stdfs::directory_iterator(".")) stdfs::remove_all(e.path());
+}
+
 class LearnerDir : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +65,10 @@ class LearnerDir : public ::testing::Test {
     stdfs::create_directory("dir");
     stdfs::current_path("dir");
   }
-  void TearDown() override { pc98::fs::set_rename(nullptr); }
+  void TearDown() override {
+    pc98::fs::set_rename(nullptr);
+    pc98::fs::set_sync(nullptr);
+  }
 
   // A directory with the first edition, the record abc on it with counts in all three formats,
   // and the record own on a chronology of its own.
@@ -119,6 +131,34 @@ TEST_F(LearnerDir, AChronologyOfItsOwnAndItsRecordsAreLeftAlone) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// A chronology copied over one with records, by hand: told once, and nothing else changed.
+TEST_F(LearnerDir, AChronologyCopiedInByHandOverRecordsIsToldOnce) {
+  learner_with_first_edition();
+  std::string message;
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "a directory without a seal gets one";
+  EXPECT_TRUE(kt::exists(learner_dir::kSealFile));
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "the same file";
+  write_file("jnenpyo.dat", kNew);
+  auto before = snapshot();
+  EXPECT_TRUE(learner_dir::replaced_by_hand(message));
+  EXPECT_NE(message.find("the chronology jnenpyo.dat was replaced by hand since the last start"),
+            std::string::npos)
+      << message;
+  auto after = snapshot();
+  EXPECT_NE(after["./" + std::string(learner_dir::kSealFile)], before["./" + std::string(learner_dir::kSealFile)]);
+  after.erase("./" + std::string(learner_dir::kSealFile));
+  before.erase("./" + std::string(learner_dir::kSealFile));
+  EXPECT_EQ(after, before) << "the records are left as they are";
+  message.clear();
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message)) << "told once";
+  EXPECT_EQ(message, "");
+
+  // Without records there is nothing to tell.
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) stdfs::remove(f);
+  write_file("jnenpyo.dat", kOld);
+  EXPECT_FALSE(learner_dir::replaced_by_hand(message));
+}
+
 TEST_F(LearnerDir, ADirectoryWithoutAChronologyGetsTheShippedOne) {
   std::string message;
   ASSERT_TRUE(update(message)) << message;
@@ -175,6 +215,142 @@ TEST_F(LearnerDir, AnUpdateCutShortIsUndoneAndDoneAgain) {
     EXPECT_EQ(read_file("brabc.rec"), crlf({"6 2", "0 0", "5 1", "7 0"}));
     EXPECT_EQ(read_file("crabc.rec"), crlf({"10 0", "0 0", "9 2", "11 1"}));
     EXPECT_FALSE(kt::exists(learner_dir::kJournal));
+  }
+}
+
+// What a journal may lead the restore to, besides a backup folder of the program's own making:
+// nothing of it is put back, and nothing in the directory or outside it changes.
+TEST_F(LearnerDir, ARestoreTakesNothingFromOutsideAndCutsNothing) {
+  struct Case {
+    const char* what;
+    void (*plant)();
+    const char* says;
+  } cases[] = {
+      {"the journal names a link to a folder outside",
+       [] {
+         stdfs::create_directory("backup");
+         stdfs::create_directory_symlink("../../outside", "backup/cut");
+       },
+       "names no backup folder"},
+      {"backup is a link to a folder outside",
+       [] {
+         stdfs::create_directory("../outside/cut");
+         stdfs::copy_file("../outside/jnenpyo.dat", "../outside/cut/jnenpyo.dat");
+         stdfs::create_directory_symlink("../outside", "backup");
+       },
+       "names no backup folder"},
+      {"a file of the backup is a link to a file outside",
+       [] {
+         stdfs::create_directories("backup/cut");
+         stdfs::create_symlink("../../../outside/jnenpyo.dat", "backup/cut/jnenpyo.dat");
+       },
+       "is no file (a link"},
+      {"a file of the backup is larger than a data file can be",
+       [] {
+         stdfs::create_directories("backup/cut");
+         write_file("backup/cut/jnenpyo.dat", std::string(DATA_FILE_MAX + 1, 'x'));
+       },
+       "larger than such a file can be (309376 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_here();
+    stdfs::remove_all("../outside");
+    stdfs::create_directory("../outside");
+    write_file("../outside/jnenpyo.dat", "not the learner's");
+    learner_with_first_edition();
+    write_file(learner_dir::kJournal, "backup/cut");
+    c.plant();
+    const auto before = snapshot();
+    std::string message;
+    EXPECT_FALSE(update(message));
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(read_file("../outside/jnenpyo.dat"), "not the learner's");
+  }
+}
+
+TEST_F(LearnerDir, AFileOfTheBackupAtItsBoundIsPutBack) {
+  learner_with_first_edition();
+  stdfs::create_directories("backup/cut");
+  const std::string full(DATA_FILE_MAX, 'x');
+  write_file("backup/cut/jnenpyo.dat", full);
+  write_file(learner_dir::kJournal, "backup/cut");
+  std::string message;
+  EXPECT_TRUE(update(message)) << message;
+  EXPECT_TRUE(read_file("jnenpyo.dat") == full);
+}
+
+TEST_F(LearnerDir, AnUpdateWritesNoBackupThroughALink) {
+  stdfs::create_directory("../outside");
+  learner_with_first_edition();
+  stdfs::create_directory_symlink("../outside", "backup");
+  const auto before = snapshot();
+  std::string message;
+  EXPECT_FALSE(update(message));
+  EXPECT_NE(message.find("backup in the learner directory is no folder of its own"), std::string::npos) << message;
+  EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_TRUE(stdfs::is_empty("../outside"));
+}
+
+// An update stopped at a point of its writes (the sync before a file takes its name): a second
+// start then, and the rest of the first; or the first ended there, and a second start after it.
+int g_sync_at = 0, g_syncs = 0;
+std::function<void()> g_at_sync;
+int sync_and_stop(int fd) {
+  if (++g_syncs == g_sync_at && g_at_sync) {
+    auto what = std::move(g_at_sync);
+    what();
+  }
+  return fsync(fd);
+}
+struct Ended {};
+
+TEST_F(LearnerDir, AStartDuringAnUpdateKeepsEveryCountOnItsItem) {
+  // Each file is a copy synced, then its name synced: 4 copies into the backup, the journal,
+  // the 3 result files, the data file.
+  struct Point {
+    const char* what;
+    int sync;
+  } points[] = {{"during the backup", 3}, {"during the result files", 13}, {"before the data file", 17}};
+  for (const Point& p : points) {
+    for (bool first_ends : {false, true}) {
+      SCOPED_TRACE(std::string(p.what) + (first_ends ? ", the first start ended there" : ", the first goes on"));
+      clear_here();
+      learner_with_first_edition();
+      g_syncs = 0;
+      g_sync_at = p.sync;
+      g_at_sync = [first_ends, this] {
+        if (first_ends) throw Ended{};
+        const auto during = snapshot();
+        pc98::fs::FolderLock lock;
+        std::string message;
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::IN_USE);
+        EXPECT_NE(message.find("is in use by another copy of koyomi"), std::string::npos) << message;
+        EXPECT_EQ(snapshot(), during) << "the second start touched a file";
+      };
+      pc98::fs::set_sync(sync_and_stop);
+      std::string message;
+      try {
+        pc98::fs::FolderLock lock;
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::READY)
+            << message;
+        EXPECT_FALSE(first_ends);
+      } catch (const Ended&) {
+        EXPECT_TRUE(first_ends);
+        pc98::fs::FolderLock lock;
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::READY)
+            << message;
+      }
+      pc98::fs::set_sync(nullptr);
+      EXPECT_GE(g_syncs, p.sync);
+      EXPECT_TRUE(read_file("jnenpyo.dat") == kNew);
+      EXPECT_EQ(read_file("arabc.rec"), crlf({"2 1", "0 0", "1 0", "3 2"}));
+      EXPECT_EQ(read_file("brabc.rec"), crlf({"6 2", "0 0", "5 1", "7 0"}));
+      EXPECT_EQ(read_file("crabc.rec"), crlf({"10 0", "0 0", "9 2", "11 1"}));
+      EXPECT_FALSE(kt::exists(learner_dir::kJournal));
+    }
   }
 }
 

@@ -106,4 +106,46 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     test_support::CaseName());
 
+// A browser tab is closed without 終了: with settings_at_once each change of a setting is in the
+// settings file as soon as it is made, read here at the next wait after the change; without it
+// the file is written at the end only.
+TEST(SettingsAtOnce, EachChangeIsWrittenWhenMade) {
+  struct Change {
+    int item;             // the top-menu command
+    const char* written;  // the settings file right after it
+  };
+  const Change changes[] = {{5, "1 0 0 0 1 0 0 0"},   // 設問形式: the format
+                            {4, "0 0 0 0 1 0 0 0"},   // 問題ﾓｰﾄﾞ: exam to practice
+                            {6, "0 0 0 1 1 0 0 0"},   // 効果音
+                            {3, "0 0 0 1 1 0 1 0"}};  // 重要度範囲
+  for (bool at_once : {true, false}) {
+    test_support::FakeHost host;
+    pc98::boot(&host);
+    kt::TempDir dir;
+    write_file("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
+    write_file("recabc.rec",
+               crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    write_file("jnp.sys", kExam);
+    kt::Typist typist(host);
+    typist.key(pc98::K_RETURN, '\r');
+    std::vector<std::string> seen;
+    for (const Change& c : changes) {
+      menu_command(typist, c.item);
+      typist.then([&seen] { seen.push_back(read_file("jnp.sys")); });
+    }
+    typist.quit();
+    KoyomiStart start;
+    start.settings_at_once = at_once;
+    EXPECT_EQ(koyomi_main(start), 0);
+    ASSERT_EQ(seen.size(), std::size(changes));
+    for (size_t i = 0; i < seen.size(); ++i) {
+      std::vector<std::string> lines;  // the eight numbers, one a line
+      const std::string written = changes[i].written;
+      for (size_t at = 0; at < written.size(); at += 2) lines.push_back(written.substr(at, 1));
+      EXPECT_EQ(seen[i], at_once ? crlf(lines) : kExam)
+          << "change " << i << (at_once ? "" : " (written at the end only)");
+    }
+  }
+}
+
 }  // namespace

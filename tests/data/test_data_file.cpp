@@ -100,6 +100,7 @@ struct CutCase {
   size_t lines;        // of the three-item file
   bool last_line_end;  // whether its last line keeps its line end
   std::vector<int> eras, levels;  // of items 0-3; the file holds three
+  int16_t read = 0;               // what the load returns: 1 when no item is whole
 };
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
@@ -115,7 +116,7 @@ TEST_P(CutShort, ItemsNotAllThereAreNoItems) {
   std::strcpy(d.dat_name, "jnenpyo.dat");
   d.item_count = 4;
   d.item_jidai[2] = 5, d.item_mitudo[2] = 2;  // nothing from before the load is kept
-  ASSERT_EQ(d.dc_nenpyou(), 0);
+  ASSERT_EQ(d.dc_nenpyou(), c.read);
   EXPECT_EQ(std::vector<int>(d.item_jidai, d.item_jidai + 4), c.eras);
   EXPECT_EQ(std::vector<int>(d.item_mitudo, d.item_mitudo + 4), c.levels);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(d.da_selectable(i), c.eras[i] >= 0) << i;
@@ -124,7 +125,7 @@ TEST_P(CutShort, ItemsNotAllThereAreNoItems) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CutShort,
     ::testing::Values(
-        CutCase{"AfterTheHeader", HEADER_LINES, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        CutCase{"AfterTheHeader", HEADER_LINES, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}, 1},
         CutCase{"AfterTheCodesOfTheSecond", HEADER_LINES + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
         CutCase{"BeforeTheWordGroupOfTheSecond", HEADER_LINES + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
         CutCase{"AfterTheSecond", HEADER_LINES + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
@@ -162,6 +163,32 @@ TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
   EXPECT_EQ(d.item_mitudo[1], -1) << "level 2 of one level";
 }
 
+// The format's limits by their numbers, at the boundary: an era or level name of 19 bytes is
+// read whole and one of 20 loses its last byte; a line of 126 bytes is read whole and one of 127
+// loses its last byte.
+TEST_F(DataFile, ANameHolds19BytesAndALine126) {
+  const std::string nine = kt::sj("奈良奈良奈良奈良奈");  // 18 bytes
+  std::vector<std::string> h = {
+      "t", "c", "3 " + std::string(19, 'x') + " " + std::string(20, 'y') + " " + nine + "a", "13"};
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
+  std::string levels;
+  for (int i = 0; i < 13; ++i) levels += "L" + std::to_string(i) + " ";
+  h.push_back(levels);
+  struct Case {
+    size_t bytes;  // of the first item's codes line, which ends in level 12
+    int level;
+  };
+  for (const Case& c : {Case{126, 12}, Case{127, 1}}) {
+    SCOPED_TRACE(c.bytes);
+    ASSERT_EQ(load(with_items(h, ("0" + std::string(c.bytes - 3, ' ') + "12").c_str()), 3), 0);
+    EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+    EXPECT_EQ(std::string(d.jidai_name[1]), std::string(19, 'y'));
+    EXPECT_EQ(std::string(d.jidai_name[2]), nine + "a");
+    EXPECT_EQ(d.mitudo_count, 13);
+    EXPECT_EQ(d.item_mitudo[0], c.level);
+  }
+}
+
 TEST_F(DataFile, MoreEraNamesThanTheTableAreReadPastAndDropped) {
   std::string eras = "30";
   for (auto& n : era_names(30)) eras += " " + n;
@@ -197,11 +224,46 @@ TEST_F(DataFile, AFileWithoutErasOrLevelsIsNoChronology) {
   EXPECT_EQ(load(with_items(no_levels), 3), 1);
 }
 
-TEST_F(DataFile, AnItemCountBeyondTheTablesReadsOnlyWhatTheyHold) {
-  auto lines = with_items(one_per_line());
-  ASSERT_EQ(load(lines, 32000), 0);
-  EXPECT_EQ(d.items(), ITEM_MAX);
-  EXPECT_EQ(d.item_jidai[2], 9);
+// An era or level name of 19 bytes, the format's most, is kept whole; one of 20 loses its last
+// byte, and the names after it are still read.
+TEST_F(DataFile, NamesOf19BytesAreKeptAndOf20Cut) {
+  std::vector<std::string> h = {"t", "c", "2 " + std::string(19, 'x') + " " + std::string(20, 'y'), "2"};
+  while (h.size() < HEADER_LINES - 1) h.push_back("");
+  h.push_back(std::string(20, 'l') + " " + std::string(19, 'm'));
+  ASSERT_EQ(load(with_items(h, "1 1"), 3), 0);
+  EXPECT_EQ(std::string(d.jidai_name[0]), std::string(19, 'x'));
+  EXPECT_EQ(std::string(d.jidai_name[1]), std::string(19, 'y'));
+  EXPECT_EQ(std::string(d.mitudo_name[0]), std::string(19, 'l'));
+  EXPECT_EQ(std::string(d.mitudo_name[1]), std::string(19, 'm'));
+  EXPECT_EQ(d.item_jidai[0], 1);
+}
+
+// The item count is the file's: its whole records after the header, at most the tables' 600;
+// blank lines after the last record are none.
+TEST_F(DataFile, TheItemCountIsThatOfTheFile) {
+  auto with_n = [](int n, int blank_lines) {
+    auto lines = one_per_line();
+    for (int i = 0; i < n; ++i)
+      for (const std::string& l : {std::string("0 0"), std::to_string(1000 + i / 10) + " E" + std::to_string(i),
+                                   std::string("Q A"), std::string("a b c d")})
+        lines.push_back(l);
+    lines.insert(lines.end(), static_cast<size_t>(blank_lines), "");
+    return lines;
+  };
+  const struct {
+    int records, blank_lines, count;
+  } cases[] = {{3, 0, 3}, {10, 5, 10}, {600, 0, 600}, {601, 0, 600}, {1, 8, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.records);
+    d.item_count = ITEM_COUNT;  // as start-up sets it before the file is read
+    ASSERT_EQ(load(with_n(c.records, c.blank_lines), ITEM_COUNT), 0);
+    EXPECT_EQ(d.item_count, c.count);
+    EXPECT_EQ(d.item_jidai[c.count - 1], 0);
+    if (c.count < ITEM_MAX) {
+      EXPECT_EQ(d.item_jidai[c.count], -1);
+    }
+  }
+  EXPECT_EQ(load(with_n(0, 2), ITEM_COUNT), 1) << "a header without items is no chronology";
 }
 
 // ---- lessons and selection

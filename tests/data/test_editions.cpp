@@ -19,11 +19,19 @@ bool known(const std::string& bytes) {
   return std::find(all.begin(), all.end(), editions::fingerprint(bytes)) != all.end();
 }
 
+// The copies of the editions shipped before the current one, oldest first.
+const char* const kEarlier[] = {"jnenpyo-1.dat", "jnenpyo-2.dat"};
+
+std::string shipped_file() {
+  return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+}
+
 TEST(Editions, EveryShippedEditionIsKnownAndNoEditOfOne) {
   const std::string first = kept("jnenpyo-1.dat");
   ASSERT_EQ(first.size(), 28895u);
-  EXPECT_TRUE(known(first));
-  const std::string current = kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
+  ASSERT_EQ(kept("jnenpyo-2.dat").size(), 31296u);
+  for (const char* name : kEarlier) EXPECT_TRUE(known(kept(name))) << name;
+  const std::string current = shipped_file();
   const editions::Fingerprint f = editions::fingerprint(current);
   EXPECT_TRUE(known(current)) << "add the fingerprint of share/jnenpyo.dat to the shipped editions: {" << f.size
                               << ", 0x" << std::hex << f.hash << "ULL}";
@@ -45,33 +53,47 @@ TEST(Editions, IdsAreTheCommentsAfterTheCodesOrElseThePositions) {
   EXPECT_EQ(editions::item_ids(crlf(lines)), (std::vector<int>{7, 3, 0, 0}));
 }
 
-// An id that the next edition gives to another event would move the learners' counts onto it.
-TEST(Editions, AnItemThatKeepsItsIdKeepsItsYear) {
+// An id that the next edition gives to another event would move the learners' counts onto it:
+// an id stays with its year, and an id that the edition before does not hold is either new, past
+// every id used before, or a retired item brought back with its own year and event.
+TEST(Editions, AnIdKeepsItsYearAndARetiredIdIsNeverGivenToAnotherEvent) {
   auto years = [](const std::string& file) {
     std::istringstream in(file);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     std::vector<std::string> out;
     for (size_t at = HEADER_LINES + 1; at < lines.size(); at += ITEM_LINES)
-      out.push_back(lines[at].substr(0, lines[at].find(' ')));
+      out.push_back(lines[at].substr(0, lines[at].find('\r')));
     return out;
   };
-  const std::string first = kept("jnenpyo-1.dat");
-  const std::string current = kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/share/jnenpyo.dat");
-  const std::vector<int> first_ids = editions::item_ids(first), ids = editions::item_ids(current);
-  const std::vector<std::string> first_years = years(first), now_years = years(current);
-  ASSERT_EQ(first_years.size(), first_ids.size());
-  ASSERT_EQ(now_years.size(), ids.size());
-  std::map<int, std::string> year_of;
-  for (size_t i = 0; i < first_ids.size(); ++i) year_of[first_ids[i]] = first_years[i];
-  std::set<int> seen;
-  for (size_t i = 0; i < ids.size(); ++i) {
-    EXPECT_GT(ids[i], 0) << "item " << i << " has no id";
-    EXPECT_TRUE(seen.insert(ids[i]).second) << "id " << ids[i] << " twice";
-    auto old = year_of.find(ids[i]);
-    if (old != year_of.end()) {
-      EXPECT_EQ(now_years[i], old->second) << "id " << ids[i];
+  auto year = [](const std::string& when) { return when.substr(0, when.find(' ')); };
+  std::vector<std::string> editions_in_order;
+  for (const char* name : kEarlier) editions_in_order.push_back(kept(name));
+  editions_in_order.push_back(shipped_file());
+
+  std::map<int, std::string> when_of;  // the year and event of every id used so far
+  std::set<int> before;                // the ids of the edition before
+  for (size_t e = 0; e < editions_in_order.size(); ++e) {
+    SCOPED_TRACE(e < std::size(kEarlier) ? kEarlier[e] : "share/jnenpyo.dat");
+    const std::vector<int> ids = editions::item_ids(editions_in_order[e]);
+    const std::vector<std::string> y = years(editions_in_order[e]);
+    ASSERT_EQ(y.size(), ids.size());
+    const int newest = when_of.empty() ? 0 : when_of.rbegin()->first;
+    std::set<int> seen;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      EXPECT_GT(ids[i], 0) << "item " << i << " has no id";
+      EXPECT_TRUE(seen.insert(ids[i]).second) << "id " << ids[i] << " twice";
+      auto old = when_of.find(ids[i]);
+      if (old != when_of.end()) {
+        EXPECT_EQ(year(y[i]), year(old->second)) << "id " << ids[i];
+      }
+      if (e > 0 && !before.count(ids[i]) && ids[i] <= newest) {
+        EXPECT_EQ(y[i], old == when_of.end() ? "" : old->second)
+            << "id " << ids[i] << " given to another event";
+      }
     }
+    for (size_t i = 0; i < ids.size(); ++i) when_of[ids[i]] = y[i];
+    before = seen;
   }
 }
 

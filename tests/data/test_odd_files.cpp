@@ -58,7 +58,6 @@ const Reader kReaders[] = {
      [] {
        auto r = std::make_unique<RecordFileGet>();
        std::strcpy(r->ar_name, "arabc.rec");
-       r->rf_rec_def();
        r->item_count = 3;
        r->ask_count[0] = 7;
        return r->rf_load() == 1 && r->ask_count[0] == 7;

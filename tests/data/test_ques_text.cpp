@@ -202,3 +202,26 @@ TEST_F(Choices, TheRowsAreDrawnInShuffledOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A question line at the format's 126 bytes and one past it: both words are taken whole (each is
+// cut to its own slot only), and the reader keeps in step with the records after it.
+TEST_F(SetTexts, LinesOf126And127BytesKeepTheReaderInStep) {
+  const struct {
+    int answer_bytes, kept;
+  } cases[] = {{26, 26}, {27, 27}, {ANSWER_MAX + 1, ANSWER_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(99 + 1 + c.answer_bytes);
+    std::vector<kt::Item> its = kt::items(3);
+    its[1].itimon = std::string(ITIMON_MAX, 'q');
+    its[1].answer = std::string(static_cast<size_t>(c.answer_bytes), 'a');
+    kt::write_file("jnenpyo.dat", kt::data_file(its));
+    set({1, 2});
+    ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, 3), 0);
+    EXPECT_EQ(std::string(q.q_answer[0]), std::string(static_cast<size_t>(c.kept), 'a'));
+    EXPECT_EQ(slot(1), texts_of(2)) << "the next item is read from its own lines";
+  }
+}
+
+}  // namespace

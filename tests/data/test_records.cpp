@@ -227,7 +227,6 @@ TEST_F(Records, AnOldProgramsRecordLoads) {
   EXPECT_EQ(std::string(r->player_name), sj("山田花子"));
   EXPECT_STREQ(r->dat_name, "JNENPYO.DAT");
   r->rec_format = 0;
-  r->rf_rec_def();
   ASSERT_EQ(r->rf_load(), 0);
   EXPECT_EQ(std::vector<int>(r->ask_count, r->ask_count + 4), (std::vector<int>{3, 0, 2, 1}));
   EXPECT_EQ(std::vector<int>(r->ok_streak, r->ok_streak + 4), (std::vector<int>{1, 0, 2, 0}));
@@ -384,7 +383,6 @@ TEST_F(Results, EachFormatHasItsFile) {
 
 TEST_F(Results, SaveAndLoadTheCounts) {
   r->rec_format = 1;
-  r->rf_rec_def();
   r->ask_count[0] = 3, r->ok_streak[0] = 1, r->ask_count[3] = 12, r->ok_streak[3] = 2;
   ASSERT_EQ(r->rf_save(), 0);
   EXPECT_EQ(read_file("brabc.rec"), crlf({"3 1", "0 0", "0 0", "12 2"}));
@@ -397,7 +395,6 @@ TEST_F(Results, SaveAndLoadTheCounts) {
 
 TEST_F(Results, ACountFileOfAnyShapeReadsIntoTheTablesOnly) {
   r->rec_format = 0;
-  r->rf_rec_def();
   r->item_count = 32000;  // beyond the tables: 600 are read
   std::string big;
   for (int i = 0; i < 700; ++i) big += std::to_string(i) + " 1\n";
@@ -418,7 +415,6 @@ TEST_F(Results, ACountFileOfAnyShapeReadsIntoTheTablesOnly) {
 
 TEST_F(Results, ADamagedLineCostsItsOwnItemAtMost) {
   r->rec_format = 0;
-  r->rf_rec_def();
   r->item_count = 257;
   std::vector<std::string> lines(257, "3 2");
   lines[0] = "3 2x";   // a stray byte once undid every count after it
@@ -439,7 +435,6 @@ TEST_F(Results, ADamagedLineCostsItsOwnItemAtMost) {
 
 TEST_F(Results, AMissingFileLeavesTheCounts) {
   r->rec_format = 2;
-  r->rf_rec_def();
   r->ask_count[1] = 4;
   EXPECT_EQ(r->rf_load(), 1);
   EXPECT_EQ(r->ask_count[1], 4);
@@ -459,7 +454,6 @@ TEST_F(Results, WithoutAQuestionFormatNoResultFileIsTouched) {
 
 TEST_F(Results, AFailedSaveKeepsTheOldFile) {
   r->rec_format = 0;
-  r->rf_rec_def();
   write_file("arabc.rec", crlf({"1 1", "1 1", "1 1", "1 1"}));
   pc98::fs::set_rename([](const char*, const char*) { return -1; });
   EXPECT_EQ(r->rf_save(), 1);

@@ -1,4 +1,5 @@
 // The settings file jnp.sys: eight whitespace-separated numbers, written one per CR LF line.
+#include <cstdio>
 #include <cstring>
 
 #include "data/d_fsys.h"
@@ -83,7 +84,9 @@ TEST_F(SaveSettings, SpareWordsAndOddValuesComeBackAsRead) {
 
 TEST_F(SaveSettings, AFileThatCannotBeWrittenReportsOne) {
   Options o;
-  std::strcpy(o.sys_name, "no/such/dir/jnp.sys");
+  // A name within the buffer, in a folder that is not there.
+  std::snprintf(o.sys_name, sizeof o.sys_name, "%s", "nodir/np.sys");
+  ASSERT_STREQ(o.sys_name, "nodir/np.sys");
   EXPECT_EQ(o.o_save_np(), 1);
 }
 

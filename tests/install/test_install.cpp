@@ -60,22 +60,33 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
     EXPECT_EQ(icon.width, static_cast<unsigned>(size));
     EXPECT_EQ(icon.height, static_cast<unsigned>(size));
   }
-  for (const char* page : {"share/man/man6/koyomi.6", "share/man/man1/koyomi-dat.1", "share/man/ja/man6/koyomi.6",
+  for (const char* page : {"share/man/man1/koyomi.1", "share/man/man1/koyomi-dat.1", "share/man/ja/man1/koyomi.1",
                            "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
-                           "share/doc/koyomi/copyright", "share/man/man1/koyomi-server.1",
-                           "share/man/ja/man1/koyomi-server.1", "lib/systemd/system/koyomi-server.service"})
+                           "share/doc/koyomi/guide-ja.md", "share/doc/koyomi/jnenpyo.tsv",
+                           "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb",
+                           "share/man/man1/koyomi-server.1", "share/man/ja/man1/koyomi-server.1",
+                           "lib/systemd/system/koyomi-server.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
+  // A Debian build leaves these two to debhelper.
+  if (KOYOMI_PACKAGE_DOCS) {
+    for (const char* doc : {"share/doc/koyomi/copyright", "share/doc/koyomi/changelog"})
+      EXPECT_TRUE(fs::is_regular_file(prefix / doc)) << doc;
+  }
 
   std::string desktop = read_file(prefix / "share/applications" / (kAppId + ".desktop"));
   for (const char* line : {"Name[ja]=コヨミマスター\n", "Icon=koyomi\n", "Exec=koyomi\n", "Categories=Education;History;\n"})
     EXPECT_TRUE(has(desktop, line)) << line;
 
-  // The metainfo names this version and shows every screenshot of docs/screens.
+  // The metainfo names this version; without a place of publication (the default) it shows no
+  // screenshot, and the list it would show names every picture of docs/screens.
   std::string meta = read_file(prefix / "share/metainfo" / (kAppId + ".metainfo.xml"));
   EXPECT_TRUE(has(meta, "<release version=\"" KOYOMI_VERSION "\"")) << meta;
+  EXPECT_FALSE(has(meta, "<screenshot")) << meta;
+  EXPECT_FALSE(has(meta, "@")) << meta;
+  std::string list = read_file(fs::path(KOYOMI_SOURCE_DIR) / "dist/screenshots.xml.in");
   std::set<std::string> shown, screens;
   const std::regex image("<image>[^<]*/([^/<]+\\.png)</image>");
-  for (std::sregex_iterator m(meta.begin(), meta.end(), image), end; m != end; ++m) shown.insert((*m)[1]);
+  for (std::sregex_iterator m(list.begin(), list.end(), image), end; m != end; ++m) shown.insert((*m)[1]);
   for (const auto& e : fs::directory_iterator(fs::path(KOYOMI_SOURCE_DIR) / "docs/screens"))
     if (e.path().extension() == ".png") screens.insert(e.path().filename().string());
   EXPECT_EQ(shown, screens);
@@ -100,7 +111,7 @@ TEST_F(Installed, ManPagesNameEveryOptionAndCommand) {
     TempDir out;
     ASSERT_EQ(shell("env " + l.env + " '" + (prefix / "bin/koyomi").string() + "' --help >'" + (out / "help") + "'"), 0);
     std::string help = read_file(out / "help");
-    std::string page = read_file(prefix / "share/man" / (l.man + "man6/koyomi.6"));
+    std::string page = read_file(prefix / "share/man" / (l.man + "man1/koyomi.1"));
     const std::regex option("\n  (--[a-z0-9-]+)");
     int options = 0;
     for (std::sregex_iterator m(help.begin(), help.end(), option), end; m != end; ++m, ++options) {

@@ -79,6 +79,7 @@ std::string floor_of(const std::string& rel) {
   for (const char* p : {"ui/", "data/", "question/", "app/"})
     if (under(rel, p)) return "program";
   if (under(rel, "pc98/boot/")) return "entry";
+  if (under(rel, "report/")) return "report";
   if (under(rel, "server/")) return "server";
   fs::path dir = fs::path(rel).parent_path();
   if (dir == "pc98") return "machine";
@@ -95,10 +96,14 @@ std::string local_fault(const std::string& from, const std::string& to) {
   if (to[0] == '?') return "an include that names no file under src/";
   std::string floor = floor_of(to);
   if (from == "server" && under(to, "data/")) return "";
+  // The server makes the class report with it.
+  if (from == "server" && floor == "report") return "";
   if (from == "entry") {
     if (floor == "server") return "a header of the server";
     return floor == "program" && to != kEntryHeader ? "a program header" : "";
   }
+  // The report reads the program's files with the program's readers, and draws nothing.
+  if (from == "report" && floor == "program") return under(to, "data/") ? "" : "a program header";
   if (floor == from || floor == "machine") {
     if (from == "program" && (to == "pc98/host.h" || to == "pc98/input.h")) return "the host interface";
     return "";
@@ -112,6 +117,21 @@ bool is_posix(const std::string& h) {
   return kNames.count(h) > 0 || under(h, "sys/");
 }
 
+// The standard headers that reach the operating system's files, environment and clock, which the
+// program gets from the machine instead; for each, what to include in its place.
+std::string machine_header_for(const std::string& h) {
+  static const std::map<std::string, std::string> kInstead = {
+      {"filesystem", "pc98/fs.h"},
+      {"fstream", "pc98/fs.h"},
+      {"cstdio", "pc98/fs.h (files) or pc98/say.h (messages)"},
+      {"unistd.h", "pc98/fs.h"},
+      {"ctime", "pc98/bios.h (time_seconds) or pc98/env.h (local_stamp)"},
+      {"cstdlib", "pc98/env.h (environment variables), a std::vector (memory) or <charconv> (numbers)"},
+  };
+  auto it = kInstead.find(h);
+  return it == kInstead.end() ? std::string() : it->second;
+}
+
 // Why a file of floor `from` may not reach the system header `h`; empty when it may.
 std::string system_fault(const std::string& from, const std::string& h) {
   if (under(h, "SDL") && from != "host sdl" && from != "entry") return "SDL";
@@ -121,6 +141,12 @@ std::string system_fault(const std::string& from, const std::string& h) {
   if (h == "libintl.h" && from != "entry") return "gettext";
   if (from == "program" && is_posix(h)) return "an operating-system header";
   return "";
+}
+
+// Why a file of the program itself (not a machine header it reaches) may not include `h`.
+std::string program_include_fault(const std::string& h) {
+  std::string instead = machine_header_for(h);
+  return instead.empty() ? "" : "the program has it from the machine: include " + instead + " instead";
 }
 
 struct Floor {
@@ -154,6 +180,7 @@ TEST_P(Layers, EachFileReachesOnlyWhatItsFloorMay) {
     }
     for (const auto& [header, by] : r.system) {
       std::string fault = system_fault(GetParam().name, header);
+      if (fault.empty() && floor_of(by) == "program") fault = program_include_fault(header);
       EXPECT_TRUE(fault.empty()) << file << " reaches <" << header << "> (" << fault << "), included by " << by;
     }
   }
@@ -163,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Floors, Layers,
                          ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
                                            Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
                                            Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"},
-                                           Floor{"server", "ClassServer"}),
+                                           Floor{"report", "Report"}, Floor{"server", "ClassServer"}),
                          test_support::CaseName());
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
@@ -194,6 +221,12 @@ TEST(Layers, TheRulesCatchAWrongInclude) {
   EXPECT_NE(system_fault("machine", "png.h"), "");
   EXPECT_NE(system_fault("program", "libintl.h"), "");
   EXPECT_EQ(system_fault("machine", "unistd.h"), "");
+  EXPECT_NE(program_include_fault("fstream").find("include pc98/fs.h instead"), std::string::npos);
+  EXPECT_NE(program_include_fault("cstdlib").find("pc98/env.h"), std::string::npos);
+  EXPECT_EQ(program_include_fault("cstring"), "");
+  EXPECT_EQ(local_fault("report", "data/score_class.h"), "");
+  EXPECT_NE(local_fault("report", "ui/kgi.h"), "");
+  EXPECT_NE(local_fault("program", "report/report.h"), "");
 }
 
 }  // namespace

@@ -141,6 +141,42 @@ TEST_F(Compose, FullWidthGlyphSpansTwoCells) {
   expect_cell(10, 2, 2, g, 0, WHITE, plane);
 }
 
+// A redraw of part of the frame gives what a whole compose gives there, wherever the part
+// begins or ends inside a full-width character, shown normally or reversed.
+TEST_F(Compose, APartialRedrawMatchesTheWholeFrameAtEveryColumnOfAFullWidthCharacter) {
+  struct Char {
+    int col;  // 1-based
+    const char* text;
+  };
+  const Char chars[] = {{10, "あ"}, {30, "\x1b[7m★\x1b[0m"}};
+  for (const Char& c : chars) {
+    pc98::gotoxy(c.col, 2);
+    pc98::con() << pc98::sj(c.text);
+  }
+  pc98::con().flush();
+  frame();
+  const std::vector<uint8_t> whole = rgb;
+  const int top = 20, height = 20;  // the second text row
+  for (const Char& c : chars) {
+    const int start = (c.col - 1) * 8, end = start + 16;
+    for (int x = start - 1; x <= end; ++x) {
+      const pc98::FrameRect rects[] = {{x, top, end + 8 - x, height},            // begins at x
+                                       {start - 8, top, x - start + 8, height},  // ends at x
+                                       {x, top, 1, height}};
+      for (const pc98::FrameRect& r : rects) {
+        if (r.w <= 0) continue;
+        std::vector<uint8_t> part = whole;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+          const size_t row = static_cast<size_t>(y) * pc98::SCREEN_W * 3;
+          for (int i = r.x * 3; i < (r.x + r.w) * 3; ++i) part[row + static_cast<size_t>(i)] = 0x55;
+        }
+        pc98::compose(part.data(), true, r);
+        EXPECT_TRUE(part == whole) << c.text << ": " << r.x << "+" << r.w;
+      }
+    }
+  }
+}
+
 TEST_F(Compose, TheStarIsASixteenDotGlyphAcrossBothCells) {
   const char* star = pc98::sj("★");
   unsigned code = static_cast<unsigned char>(star[0]) << 8 | static_cast<unsigned char>(star[1]);

@@ -104,13 +104,13 @@ class Drill : public kt::Machine {
     std::strcpy(m->cr_name, "crabc.rec");
     for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) kt::write_file(f, zero_counts(n));
     ASSERT_EQ(m->dc_nenpyou(), 0);
+    m->item_count = static_cast<int16_t>(n);  // the file's first n items
     m->da_set_code();
     m->siken_mode = 1;
     m->mitudo_range = 2;
     m->mouse_on = 0;
     m->sound_on = 0;
     m->ques_format = m->ques_form = m->rec_format = static_cast<int16_t>(format);
-    m->rf_rec_def();
     m->rf_load();
     m->panel_format = -1;  // drawn by the question loop
   }

@@ -85,22 +85,45 @@ std::vector<int> half_periods(const std::vector<int16_t>& samples) {
   return runs;
 }
 
-TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
-  // The disk driver writes what the device plays to a file; a delay a little over the buffer's
-  // length keeps it from asking for samples faster than they are played.
+// What the disk driver plays while `play` runs on a Beeper. A delay a little over the buffer's
+// length keeps the driver from asking for samples faster than they are played.
+template <typename Play>
+std::vector<int16_t> played(Play play) {
   test_support::TempDir dir;
   const std::string file = dir.path() + "/out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "11", 1);
+  {
+    Beeper beeper;
+    const double start = now_ms();
+    play(beeper);
+    // The driver plays a buffer each 11 ms however busy the machine is: wait until the file
+    // holds the whole sound and some silence after it (its writes are buffered too).
+    const auto wanted = static_cast<std::uintmax_t>((now_ms() - start + 50) * 48 * 2) + BUFSIZ;
+    for (int waited = 0; waited < 5000; waited += 5) {
+      std::error_code ec;
+      if (std::filesystem::file_size(file, ec) >= wanted) break;
+      SDL_Delay(5);
+    }
+  }
+  unsetenv("SDL_DISKAUDIODELAY");
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples;
+  int16_t s;
+  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  return samples;
+}
+
+TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
   // Each change is timed just before and just after the call, so a thread put aside by a busy
   // machine between the clock and the call widens the window instead of failing the test.
   struct Stamp {
     double before = 0, after = 0;
   };
   Stamp on, high, off;
-  {
-    Beeper beeper;
+  const std::vector<int16_t> samples = played([&](Beeper& beeper) {
     on.before = now_ms();
     beeper.tone(1000);  // half periods of 24 samples at 48 kHz
     on.after = now_ms();
@@ -112,22 +135,7 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
     off.before = now_ms();
     beeper.tone(0);
     off.after = now_ms();
-    // The driver plays a buffer each 11 ms however busy the machine is: wait until the file
-    // holds the whole tone and some silence after it (its writes are buffered too).
-    const auto wanted = static_cast<std::uintmax_t>((off.after - on.before + 50) * 48 * 2) + BUFSIZ;
-    for (int waited = 0; waited < 5000; waited += 5) {
-      std::error_code ec;
-      if (std::filesystem::file_size(file, ec) >= wanted) break;
-      SDL_Delay(5);
-    }
-  }
-  unsetenv("SDL_DISKAUDIODELAY");
-  unsetenv("SDL_DISKAUDIOFILE");
-
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples;
-  int16_t s;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+  });
   ASSERT_FALSE(samples.empty());
   int low_samples = 0, high_samples = 0;
   for (int run : half_periods(samples)) {
@@ -141,6 +149,26 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
   EXPECT_LE(low_ms, high.after - on.before + 1.0);
   EXPECT_GE(high_ms, off.before - high.after - 1.0);
   EXPECT_LE(high_ms, off.after - high.before + 1.0);
+}
+
+TEST(Beeper, AToneSwitchedOnAndOffAtOnceDoesNotSound) {
+  // The end of every tone pattern: 2000 Hz and off at the same moment. Only the pattern's own
+  // 1200 Hz (half periods of 20 samples) may sound, fading out in its last half period.
+  const std::vector<int16_t> samples = played([](Beeper& beeper) {
+    beeper.tone(1200);
+    SDL_Delay(40);
+    beeper.tone(2000);
+    beeper.tone(0);
+  });
+  const std::vector<int> runs = half_periods(samples);
+  size_t last_full = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i] >= 19 && runs[i] <= 21) last_full = i;
+  }
+  ASSERT_GT(last_full, 0u) << "the 1200 Hz tone did not sound";
+  int after = 0;
+  for (size_t i = last_full + 1; i < runs.size(); ++i) after += runs[i];
+  EXPECT_LT(after, 20) << "samples after the last half period of 1200 Hz: " << after;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // chronology.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pc98/fs.h"
 #include "pc98/sjis.h"
 #include "support/files.h"
 #include "support/language.h"
@@ -169,8 +171,12 @@ const BrokenCase kBroken[] = {
      [](auto& l) { l[item_line(7, 2) - 1] = sj("問") + " 7" + sj("の答えは何か。") + " A7"; },
      item_line(7, 2), "half-width space inside the question"},
     {"question of 100 bytes",
-     [](auto& l) { l[item_line(7, 2) - 1] = std::string(100, 'q') + " A7"; }, item_line(7, 2),
-     "question is 100 bytes"},
+     [](auto& l) {
+       std::string q = "qq";  // and 49 full-width characters: 100 bytes
+       for (int i = 0; i < 49; ++i) q += sj("問");
+       l[item_line(7, 2) - 1] = q + " A7";
+     },
+     item_line(7, 2), "question is 51 characters, 100 bytes; at most 99 bytes (49 full-width"},
     {"answer of 33 bytes", [](auto& l) { l[item_line(7, 2) - 1] = "Q7 " + std::string(33, 'a'); },
      item_line(7, 2), "is 33 bytes; at most 32"},
     {"line of 132 bytes",
@@ -213,15 +219,6 @@ const BrokenCase kBroken[] = {
      item_line(256, 0), "era index 10 is out of range"},
     {"level out of range", [](auto& l) { l[item_line(256, 0) - 1] = "9 3"; }, item_line(256, 0),
      "importance level 3 is out of range"},
-    {"level count that breaks the menu's promise", [](auto& l) { l[item_line(0, 0) - 1] = "0 1"; },
-     14, "the levels have 82, 108, 67 items"},
-    {"256 items", [](auto& l) { l.resize(l.size() - 4); }, item_line(256, 0),
-     "256 items; the program always reads 257 items"},
-    {"258 items",
-     [](auto& l) {
-       for (const char* s : {"9 2", "400 E", "Q A", "a b c d"}) l.push_back(s);
-     },
-     item_line(257, 0), "258 items; the program always reads 257 items"},
     {"incomplete last record", [](auto& l) { l.pop_back(); }, item_line(256, 2),
      "only 3 of its four lines"},
     {"id twice",
@@ -346,6 +343,13 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
   r = check(all_lf);
   ASSERT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find(file + ":1: every line ends in LF without CR"), std::string::npos) << r.out;
+
+  // CR alone throughout, as old Mac OS text: named as such, once.
+  std::string all_cr = crlf(valid_lines());
+  for (size_t p; (p = all_cr.find("\r\n")) != std::string::npos;) all_cr.erase(p + 1, 1);
+  r = check(all_cr);
+  ASSERT_EQ(faults(r, file).size(), 1u) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find(file + ":1: every line ends in CR alone"), std::string::npos) << r.out;
 
   std::string open_end = crlf(valid_lines());
   open_end.resize(open_end.size() - 2);
@@ -502,7 +506,8 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
       {"unknown era", "中古\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "unknown era"},
       {"character Shift-JIS lacks", "古代\t最重要\t645\t乙巳の変😀\t誰か。\t中臣鎌足\ta\tb\tc\td\n",
-       10, "column event has"},
+       10, "column event (D) has 「😀」, which Shift-JIS (CP932) lacks: write it with another "
+           "character"},
       {"space inside an event", "古代\t最重要\t645\t乙巳 の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "half-width space inside the event"},
       {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
@@ -550,8 +555,9 @@ TEST_F(Tool, BuildSaysEachFaultOnceAndThatNothingWasWritten) {
     std::string fault;
   } cases[] = {
       {"Shift-JIS", pc98::to_sjis(tsv),
-       ":3: the table is not saved as UTF-8 text (271 rows hold other bytes, this the first): save "
-       "it as UTF-8"},
+       ":3: the table is not saved as UTF-8 text: it looks like Shift-JIS (CP932), as Excel's Text "
+       "(Tab delimited) saves it (271 rows hold other bytes, this the first). Save it again: in "
+       "Excel as Unicode Text (*.txt)"},
       {"year before the item above", late,
        ":37: year 99 is before the year 119 above it: items stand in time order (data file line " +
            std::to_string(item_line(20, 1)) + "; the other item is on row 36)\n"},
@@ -589,7 +595,8 @@ TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {
   write_file(path("s.tsv"), "#title\tT\n");
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find(":1: the first row must name the columns"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(":1: there is no column era (the first row names the columns"), std::string::npos)
+      << r.out;
   EXPECT_FALSE(fs::exists(path("s.dat")));
 }
 
@@ -613,6 +620,418 @@ TEST_F(Tool, BuildReadsWhatASpreadsheetWrites) {
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(read_file(path("s.dat")) == crlf(l));
+}
+
+// ---- tables as spreadsheets save them, and the messages of a refused build
+
+// The rows of a table of n items over three eras; cells as a teacher types them.
+std::vector<std::vector<std::string>> table_rows(int n) {
+  std::vector<std::vector<std::string>> rows = {
+      {"era", "level", "year", "event", "question", "answer", "wrong1", "wrong2", "wrong3", "wrong4", "note"},
+      {"#title", "T"}, {"#title", ""}, {"#era", "古代"}, {"#era", "中世"}, {"#era", "近世"},
+      {"#level", "最重要"}, {"#level", "重要"}, {"#level", "標準"}};
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    rows.push_back({std::to_string(i * 3 / n), std::to_string(i % 3), std::to_string(1000 + i),
+                    "出来事" + k, "問" + k + "の答えは何か。", "A" + k, "W" + k + "a", "W" + k + "b",
+                    "W" + k + "c", "W" + k + "d"});
+  }
+  return rows;
+}
+constexpr int kFirstItemRow = 10;  // the row of item 0
+
+// The rows with a separator between cells and an end after each row.
+std::string join_rows(const std::vector<std::vector<std::string>>& rows, const std::string& sep = "\t",
+                      const std::string& end = "\n",
+                      const std::function<std::string(const std::string&)>& cell = nullptr) {
+  std::string out;
+  for (const auto& r : rows) {
+    for (size_t i = 0; i < r.size(); ++i) out += (i ? sep : "") + (cell ? cell(r[i]) : r[i]);
+    out += end;
+  }
+  return out;
+}
+
+std::string utf16le(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    if (!pc98::next_utf8(utf8, i, c)) return {};
+    auto unit = [&](char32_t u) {
+      out += static_cast<char>(u & 0xFF);
+      out += static_cast<char>(u >> 8);
+    };
+    if (c >= 0x10000) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return out;
+}
+
+TEST_F(Tool, SpreadsheetExportsBuildTheSameFile) {
+  auto rows = table_rows(12);
+  rows[kFirstItemRow + 4][3] = "大塩の\"乱\"";  // a cell with quotes, which every export quotes
+  const std::string plain = path("plain.tsv").string();
+  write_file(plain, join_rows(rows));
+  ASSERT_EQ(run("build '" + plain + "' '" + path("plain.dat").string() + "'").code, 0);
+  const std::string want = read_file(path("plain.dat"));
+
+  auto quoted = [](const std::string& c) {
+    if (c.empty() || std::all_of(c.begin(), c.end(), ::isdigit)) return c;
+    return "\"" + std::regex_replace(c, std::regex("\""), "\"\"") + "\"";
+  };
+  auto quote_if_quotes = [](const std::string& c) {
+    return c.find('"') == std::string::npos ? c : "\"" + std::regex_replace(c, std::regex("\""), "\"\"") + "\"";
+  };
+  auto padded = rows;  // Excel writes every row as wide as the widest
+  for (auto& r : padded) r.resize(12);
+  std::string sheets = join_rows(rows, "\t", "\n", quote_if_quotes);
+  sheets.pop_back();  // Google Sheets ends the last row without a line end
+  const struct {
+    const char* name;
+    std::string bytes;
+  } exports[] = {
+      {"LibreOffice, text cells quoted", join_rows(rows, "\t", "\n", quoted)},
+      {"Excel Unicode text: UTF-16, CR LF, trailing empty cells",
+       utf16le(join_rows(padded, "\t", "\r\n", quote_if_quotes))},
+      {"Google Sheets TSV", sheets},
+      {"UTF-8 with a byte order mark and CR LF", "\xEF\xBB\xBF" + join_rows(rows, "\t", "\r\n", quote_if_quotes)},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.name);
+    const std::string file = path("e.tsv").string();
+    write_file(file, e.bytes);
+    std::vector<Result> r = run_all({"build '" + file + "' '" + path("e.dat").string() + "'",
+                                     "check '" + file + "'", "dump '" + file + "'"});
+    ASSERT_EQ(r[0].code, 0) << r[0].out;
+    EXPECT_TRUE(read_file(path("e.dat")) == want);
+    EXPECT_NE(r[1].out.find(file + ":1: this is a table (TSV), not a data file"), std::string::npos) << r[1].out;
+    EXPECT_EQ(r[2].out, file + ":1: this is a table (TSV) already: dump turns a data file into a table\n");
+  }
+}
+
+// Each mistake of a table: the one fault it gets at its row (and column), in English and in
+// Japanese, then the closing line; no note, though the table has one to give (an answer that
+// stands in its own event).
+struct TableCase {
+  const char* name;
+  std::function<std::string()> table;
+  int row;
+  const char* english;
+  const char* japanese;
+};
+
+std::string mutated(const std::function<void(std::vector<std::vector<std::string>>&)>& change, int n = 12) {
+  auto rows = table_rows(n);
+  rows[kFirstItemRow + 1][3] = "A1の変";  // worth a note
+  change(rows);
+  return join_rows(rows);
+}
+constexpr int kItemRow5 = kFirstItemRow + 5;  // the row of item 5; t[row - 1] holds it
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const TableCase kTableCases[] = {
+    {"no column wrong3", [] { return mutated([](auto& t) { for (auto& r : t) if (r.size() > 8) r.erase(r.begin() + 8); }); },
+     1, "there is no column wrong3 (the first row names the columns", "wrong3 の列がありません"},
+    {"year in full-width digits", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "１００５"; }); },
+     kItemRow5, "column year (C): the year 「１００５」 is in full-width digits: type it in half-width digits (半角数字で): 1005",
+     "year の列（C 列）: 年「１００５」が全角数字です。半角数字で入力してください: 1005"},
+    {"year with 年", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1005年"; }); },
+     kItemRow5, "column year (C): the year 「1005年」 has 年 in it: give the digits alone (1005)",
+     "年「1005年」に「年」が入っています"},
+    {"year with a thousands separator", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1,005"; }); },
+     kItemRow5, "the year 「1,005」 has a thousands separator: set the cell's number format", "桁区切り"},
+    {"one year out of order", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1900"; }); },
+     kItemRow5 + 1, "year 1006 is before the year 1900 above it: items stand in time order (data file line "
+     "43; the other item is on row 15)", "年 1006 が上の項目の年 1900 より前です"},
+    {"question over its length",
+     [] { return mutated([](auto& t) { t[kItemRow5 - 1][4] = "Q" + repeated("問", 50); }); },
+     kItemRow5, "question is 51 characters, 101 bytes; at most 99 bytes (49 full-width characters",
+     "問題文が 51 文字、101 バイトあります"},
+    {"events alike after folding",
+     [] { return mutated([](auto& t) { t[kItemRow5 - 1][3] = "関ヶ原の戦ｲ";
+                               t[kItemRow5][3] = "関ケ原の戦イ"; }); },
+     kItemRow5 + 1, "event 「関ケ原の戦イ」 reads as 「関ヶ原の戦ｲ」 above", "同じに読めます"},
+    {"a character Shift-JIS lacks", [] { return mutated([](auto& t) { t[kItemRow5 - 1][5] = "蔣介石"; }); },
+     kItemRow5, "column answer (F) has 「蔣」, which Shift-JIS (CP932) lacks: write 「蒋」 instead",
+     "代わりに「蒋」と書いてください"},
+    {"CR alone at the line ends", [] { return std::regex_replace(mutated([](auto&) {}), std::regex("\n"), "\r"); },
+     1, "the rows end in CR alone (as old Mac OS text)", "行末が CR だけです"},
+    {"comma-separated", [] { return join_rows(table_rows(12), ","); }, 1,
+     "the table is comma-separated (CSV): save it with tabs between the cells", "コンマ区切り（CSV）"},
+    {"9 items", [] { return mutated([](auto&) {}, 9); }, kFirstItemRow + 8,
+     "9 items; a chronology has 10 to 600 items", "項目が 9 個あります。年表の項目は 10 個から 600 個までです"},
+    {"601 items", [] { return mutated([](auto&) {}, 601); }, kFirstItemRow + 600,
+     "601 items; a chronology has 10 to 600 items", "項目が 601 個あります"},
+};
+
+TEST_F(Tool, EachMistakeOfATableGetsOneMessageToActOn) {
+  for (const auto& [env, english] : {std::pair{test_support::english_env(), true},
+                                     std::pair{test_support::japanese_env(), false}}) {
+    std::vector<std::string> args;
+    for (size_t i = 0; i < std::size(kTableCases); ++i) {
+      write_file(path("m" + std::to_string(i) + ".tsv"), kTableCases[i].table());
+      args.push_back("build '" + path("m" + std::to_string(i) + ".tsv").string() + "' '" +
+                     path("m" + std::to_string(i) + ".dat").string() + "'");
+    }
+    std::vector<Result> results = run_all(args, env);
+    for (size_t i = 0; i < std::size(kTableCases); ++i) {
+      const TableCase& c = kTableCases[i];
+      SCOPED_TRACE(std::string(c.name) + (english ? " (English)" : " (Japanese)"));
+      const std::string file = path("m" + std::to_string(i) + ".tsv").string();
+      const Result& r = results[i];
+      EXPECT_EQ(r.code, 1);
+      std::vector<std::string> f = faults(r, file);
+      ASSERT_EQ(f.size(), 1u) << r.out;
+      EXPECT_EQ(f[0].rfind(file + ":" + std::to_string(c.row) + ": ", 0), 0u) << f[0];
+      EXPECT_NE(f[0].find(english ? c.english : c.japanese), std::string::npos) << f[0];
+      EXPECT_NE(r.out.find(file + (english ? ": not built: 1 fault\n" : ": 誤りが 1 件あるため作成しませんでした")),
+                std::string::npos) << r.out;
+      EXPECT_TRUE(notes(r).empty()) << r.out;
+      EXPECT_FALSE(fs::exists(path("m" + std::to_string(i) + ".dat")));
+    }
+  }
+}
+
+TEST_F(Tool, ABuildTellsItsSummaryThenItsNotes) {
+  write_file(path("s.tsv"), mutated([](auto&) {}, 30));
+  Result r = run_all({"build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'"},
+                     test_support::english_env())[0];
+  ASSERT_EQ(r.code, 0) << r.out;
+  const size_t summary = r.out.find(path("s.dat").string() + ": 30 items, 3 eras, 3 levels");
+  const size_t ranges = r.out.find("the menu's importance ranges: 「最重要 10」 「トップ 20」 「完璧の 30」");
+  const size_t note = r.out.find(":11: note: the answer 「A1」 stands in the event 「A1の変」 of the item 1 below");
+  EXPECT_NE(summary, std::string::npos) << r.out;
+  EXPECT_NE(ranges, std::string::npos) << r.out;
+  ASSERT_NE(note, std::string::npos) << r.out;
+  EXPECT_LT(summary, note);
+}
+
+// The format's limits at their boundaries: within them a file passes, one past them it is
+// refused. Era names are checked against the menu's 8 bytes; the level names against the
+// format's 19.
+TEST_F(Tool, TheFormatsLimitsHoldAtTheirBoundaries) {
+  auto with_items = [](int n) {
+    std::vector<std::string> l = valid_lines();
+    l.resize(item_line(0, 0) - 1);
+    for (int i = 0; i < n; ++i) {
+      std::string k = std::to_string(i);
+      for (const std::string& line : {std::to_string(i * 10 / n) + " " + std::to_string(i % 3),
+                                      std::to_string(100 + i) + " E" + k, "Q" + k + " A" + k,
+                                      "W" + k + "a W" + k + "b W" + k + "c W" + k + "d"})
+        l.push_back(line);
+    }
+    return l;
+  };
+  auto line_of = [](int bytes) {  // a question line of the given length, its answer of 32 bytes
+    return std::string(bytes - 33, 'q') + " " + std::string(32, 'a');
+  };
+  const struct {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> change;
+    const char* fault;  // nullptr: passes
+  } cases[] = {
+      {"level name of 19 bytes", [](auto& l) { l[16] = std::string(19, 'L'); }, nullptr},
+      {"level name of 20 bytes", [](auto& l) { l[16] = std::string(20, 'L'); }, "is 20 bytes; at most 19"},
+      {"line of 126 bytes", [&](auto& l) { l[item_line(7, 2) - 1] = line_of(126); }, nullptr},
+      {"line of 127 bytes", [&](auto& l) { l[item_line(7, 2) - 1] = line_of(127); }, "line is 127 bytes; at most 126"},
+  };
+  std::vector<std::string> args;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto l = valid_lines();
+    cases[i].change(l);
+    write_file(path("b" + std::to_string(i) + ".dat"), crlf(l));
+    args.push_back("check '" + path("b" + std::to_string(i) + ".dat").string() + "'");
+  }
+  const int counts[] = {10, 600, 9, 601};
+  for (int n : counts) {
+    write_file(path("n" + std::to_string(n) + ".dat"), crlf(with_items(n)));
+    args.push_back("check '" + path("n" + std::to_string(n) + ".dat").string() + "'");
+  }
+  std::vector<Result> r = run_all(args, test_support::english_env());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    std::vector<std::string> f = faults(r[i], path("b" + std::to_string(i) + ".dat").string());
+    if (!cases[i].fault) {
+      EXPECT_TRUE(f.empty()) << r[i].out;
+      continue;
+    }
+    ASSERT_FALSE(f.empty());
+    EXPECT_NE(f[0].find(cases[i].fault), std::string::npos) << f[0];
+  }
+  for (size_t k = 0; k < std::size(counts); ++k) {
+    SCOPED_TRACE(counts[k]);
+    const Result& res = r[std::size(cases) + k];
+    const bool within = counts[k] >= 10 && counts[k] <= 600;
+    EXPECT_EQ(res.code, within ? 0 : 1) << res.out.substr(0, 1000);
+    if (!within) {
+      EXPECT_NE(res.out.find(std::to_string(counts[k]) + " items; a chronology has 10 to 600 items"),
+                std::string::npos) << res.out.substr(0, 1000);
+    }
+  }
+}
+
+// Bytes that no well-formed UTF-8 has: a table holding them is not read as UTF-8.
+TEST_F(Tool, OverlongAndSurrogateUtf8IsRefused) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {"C0 lead (overlong)", "\xC0\xAF", false},  {"C1 lead (overlong)", "\xC1\xBF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false}, {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false}, {"cut short", "\xE5\x95", false},
+      {"a four-byte character", "\xF0\x9F\x98\x80", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rows = table_rows(12);
+    rows[kFirstItemRow + 2][3] += c.bytes;
+    write_file(path("u.tsv"), join_rows(rows));
+    Result r = run_all({"build '" + path("u.tsv").string() + "' '" + path("u.dat").string() + "'"},
+                       test_support::english_env())[0];
+    EXPECT_EQ(r.code, 1);
+    const bool said = r.out.find(":13: the table is not saved as UTF-8 text") != std::string::npos;
+    EXPECT_EQ(said, !c.utf8) << r.out;
+    if (c.utf8) {
+      EXPECT_NE(r.out.find("which Shift-JIS (CP932) lacks"), std::string::npos) << r.out;
+    }
+  }
+}
+
+// Inputs no chronology is: never waited on, never read whole.
+TEST_F(Tool, InputsThatAreNoFileOrTooLargeAreRefusedAtOnce) {
+  const std::string fifo = path("fifo").string(), big = path("big.tsv").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << join_rows(table_rows(12));
+    out.seekp(300 * 1000 * 1000);
+    out << '\n';
+  }
+  const struct {
+    std::string file;
+    const char* message;
+  } cases[] = {
+      {"/dev/zero", "not a regular file (a folder, a pipe or a device)"},
+      {fifo, "not a regular file (a folder, a pipe or a device)"},
+      {big, "larger than 1048576 bytes, which no chronology is (a data file holds at most 309376"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<Result> r = run_all({"check '" + c.file + "'", "dump '" + c.file + "'",
+                                     "build '" + c.file + "' '" + path("x.dat").string() + "'"},
+                                    test_support::english_env());
+    for (const Result& one : r) {
+      EXPECT_EQ(one.code, 1);
+      EXPECT_EQ(one.out, c.file + ": " + c.message + (c.file == big ? ", a table of 600 items a few "
+                                                                     "hundred KB): not read\n"
+                                                                   : ": koyomi-dat reads only files\n"));
+    }
+  }
+  EXPECT_FALSE(fs::exists(path("x.dat")));
+}
+
+// ---- install
+
+// A learner directory with the record abc on its chronology (ids 1 to 257), counts "i 1" for
+// item i in the year format; files to install: the items with their ids reversed, and without
+// ids.
+class Install : public Tool {
+ protected:
+  void SetUp() override {
+    fs::create_directory(path("L"));
+    auto l = valid_lines();
+    with_ids(l);
+    write_file(path("L/jnenpyo.dat"), crlf(l));
+    write_file(path("L/recabc.rec"), crlf({"taro", "22", "T", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    std::vector<std::string> counts;
+    for (int i = 0; i < 257; ++i) counts.push_back(std::to_string(i) + " 1");
+    write_file(path("L/arabc.rec"), crlf(counts));
+    auto reversed = valid_lines();
+    for (int i = 0; i < 257; ++i) reversed[item_line(i, 0) - 1] += " id=" + std::to_string(257 - i);
+    write_file(path("reversed.dat"), crlf(reversed));
+    write_file(path("no_ids.dat"), crlf(valid_lines()));
+  }
+  Result install(const std::string& file, const std::string& more = "") {
+    return run_all({"install '" + path(file).string() + "' '" + path("L").string() + "'" + more},
+                   test_support::english_env())[0];
+  }
+  std::vector<fs::path> backups() const {
+    std::vector<fs::path> out;
+    if (fs::exists(path("L/backup")))
+      for (const auto& e : fs::directory_iterator(path("L/backup"))) out.push_back(e.path());
+    return out;
+  }
+};
+
+TEST_F(Install, WithIdsTheCountsFollowTheItems) {
+  const std::string old_counts = read_file(path("L/arabc.rec"));
+  Result r = install("reversed.dat");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the counts of 1 result file follow the items by id"), std::string::npos) << r.out;
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == read_file(path("reversed.dat")));
+  std::vector<std::string> want;
+  for (int i = 256; i >= 0; --i) want.push_back(std::to_string(i) + " 1");
+  EXPECT_EQ(read_file(path("L/arabc.rec")), crlf(want));
+  ASSERT_EQ(backups().size(), 1u);
+  EXPECT_EQ(read_file(backups()[0] / "arabc.rec"), old_counts);
+  EXPECT_TRUE(fs::exists(path("L/.koyomi-chronology")));
+}
+
+TEST_F(Install, WithoutIdsRecordsAreRefusedUnlessReset) {
+  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  Result r = install("no_ids.dat");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("no_ids.dat has no item ids, so the records cannot follow the items; nothing "
+                       "was changed"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), old_counts);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == old_data);
+  EXPECT_TRUE(backups().empty());
+
+  r = install("no_ids.dat", " --reset-records");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("the records start afresh"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), crlf(std::vector<std::string>(257, "0 0")));
+  ASSERT_EQ(backups().size(), 1u);
+  EXPECT_EQ(read_file(backups()[0] / "arabc.rec"), old_counts);
+  EXPECT_TRUE(read_file(backups()[0] / "jnenpyo.dat") == old_data);
+}
+
+// A running program would save its records over the migrated ones.
+TEST_F(Install, NotIntoADirectoryARunningProgramHolds) {
+  pc98::fs::FolderLock running;
+  ASSERT_EQ(running.take(path("L").string()), pc98::fs::FolderLock::HELD);
+  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  Result r = install("reversed.dat");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("is in use by another copy of koyomi"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(path("L/arabc.rec")), old_counts);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == old_data);
+  EXPECT_TRUE(backups().empty());
+}
+
+TEST_F(Install, AFaultyFileOrATableIsNotInstalled) {
+  auto l = valid_lines();
+  l.resize(l.size() - 4 * 250);  // 7 items
+  write_file(path("short.dat"), crlf(l));
+  write_file(path("t.tsv"), join_rows(table_rows(12)));
+  const std::string before = read_file(path("L/jnenpyo.dat"));
+  EXPECT_NE(install("short.dat").out.find("short.dat: not installed: 1 fault (koyomi-dat check"),
+            std::string::npos);
+  EXPECT_NE(install("t.tsv").out.find("t.tsv: not installed: it is a table; build the data file first"),
+            std::string::npos);
+  EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == before);
 }
 
 // The shipped chronology.

@@ -1,4 +1,5 @@
 // Scanners driven through the keyboard buffer and the mouse.
+#include <cstring>
 #include <deque>
 #include <functional>
 
@@ -18,6 +19,12 @@ using pc98::KeyCode;
 // A key that no table knows: pushed after every case's keys, it must be left in the buffer,
 // which shows that the scan ended on the case's last key and not before.
 constexpr KeyCode SENTINEL = pc98::K_Z;
+
+// The columns of the widest note of the top menu.
+constexpr int NOTE_COLUMNS = 36;
+
+// A note as the text screen shows it, without its trailing blanks.
+std::string shown(std::string note) { return note.erase(note.find_last_not_of(' ') + 1); }
 
 class Scanning : public UiTest {
  protected:
@@ -79,53 +86,53 @@ TEST_P(KeyTables, EndWithItemAndCommand) {
 
 const TableCase table_cases[] = {
     // Menus.
-    {"MenuReturn", false, 0, 3, {pc98::K_RETURN}, 3, 0},
-    {"MenuEscIsTheEndItem", false, 0, 5, {pc98::K_ESC}, 1, 0},
-    {"MenuEscFromTheFirstItem", false, 0, 0, {pc98::K_ESC}, 1, 0},
-    {"MenuUp", false, 0, 3, {pc98::K_UP, pc98::K_RETURN}, 2, 0},
-    {"MenuLeft", false, 0, 3, {pc98::K_LEFT, pc98::K_RETURN}, 2, 0},
-    {"MenuDown", false, 0, 3, {pc98::K_DOWN, pc98::K_RETURN}, 4, 0},
-    {"MenuRight", false, 0, 3, {pc98::K_RIGHT, pc98::K_DOWN, pc98::K_RETURN}, 5, 0},
-    {"MenuNoWrapAtTheTop", false, 0, 0, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, 0},
-    {"MenuNoWrapAtTheBottom", false, 0, 7, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, 0},
-    {"MenuBackFromTheTop", false, 0, 0, {pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 1, 0},
-    {"MenuS", false, 0, 3, {pc98::K_S}, 3, 20},
-    {"MenuTab", false, 0, 3, {pc98::K_TAB}, 3, 21},
-    {"MenuHome", false, 0, 3, {pc98::K_HOME}, 3, 22},
-    {"MenuR", false, 0, 3, {pc98::K_R}, 3, 23},
-    {"MenuQ", false, 0, 3, {pc98::K_Q}, 3, 24},
-    {"MenuA", false, 0, 3, {pc98::K_A}, 3, 25},
-    {"MenuX", false, 0, 3, {pc98::K_X}, 3, 26},
-    {"MenuIgnoresOtherKeys", false, 0, 3, {pc98::K_SPACE, pc98::K_BS, pc98::K_DEL, pc98::K_KP7, pc98::K_HELP, pc98::K_RETURN}, 3, 0},
+    {"MenuReturn", false, SCAN_MENU, 3, {pc98::K_RETURN}, 3, CMD_CHOSEN},
+    {"MenuEscIsTheEndItem", false, SCAN_MENU, 5, {pc98::K_ESC}, 1, CMD_CHOSEN},
+    {"MenuEscFromTheFirstItem", false, SCAN_MENU, 0, {pc98::K_ESC}, 1, CMD_CHOSEN},
+    {"MenuUp", false, SCAN_MENU, 3, {pc98::K_UP, pc98::K_RETURN}, 2, CMD_CHOSEN},
+    {"MenuLeft", false, SCAN_MENU, 3, {pc98::K_LEFT, pc98::K_RETURN}, 2, CMD_CHOSEN},
+    {"MenuDown", false, SCAN_MENU, 3, {pc98::K_DOWN, pc98::K_RETURN}, 4, CMD_CHOSEN},
+    {"MenuRight", false, SCAN_MENU, 3, {pc98::K_RIGHT, pc98::K_DOWN, pc98::K_RETURN}, 5, CMD_CHOSEN},
+    {"MenuNoWrapAtTheTop", false, SCAN_MENU, 0, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, CMD_CHOSEN},
+    {"MenuNoWrapAtTheBottom", false, SCAN_MENU, 7, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, CMD_CHOSEN},
+    {"MenuBackFromTheTop", false, SCAN_MENU, 0, {pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 1, CMD_CHOSEN},
+    {"MenuS", false, SCAN_MENU, 3, {pc98::K_S}, 3, CMD_MENU_S},
+    {"MenuTab", false, SCAN_MENU, 3, {pc98::K_TAB}, 3, CMD_MENU_TAB},
+    {"MenuHome", false, SCAN_MENU, 3, {pc98::K_HOME}, 3, CMD_MENU_HOME},
+    {"MenuR", false, SCAN_MENU, 3, {pc98::K_R}, 3, CMD_MENU_R},
+    {"MenuQ", false, SCAN_MENU, 3, {pc98::K_Q}, 3, CMD_MENU_Q},
+    {"MenuA", false, SCAN_MENU, 3, {pc98::K_A}, 3, CMD_MENU_A},
+    {"MenuX", false, SCAN_MENU, 3, {pc98::K_X}, 3, CMD_MENU_X},
+    {"MenuIgnoresOtherKeys", false, SCAN_MENU, 3, {pc98::K_SPACE, pc98::K_BS, pc98::K_DEL, pc98::K_KP7, pc98::K_HELP, pc98::K_RETURN}, 3, CMD_CHOSEN},
     // Era selection.
-    {"EraReturn", false, 1, 2, {pc98::K_RETURN}, 2, 1},
-    {"EraSpaceTogglesWithCommandZero", false, 1, 2, {pc98::K_SPACE}, 2, 0},
-    {"EraDel", false, 1, 2, {pc98::K_DEL}, 2, 2},
-    {"EraHome", false, 1, 2, {pc98::K_HOME}, 2, 3},
-    {"EraUpLeft", false, 1, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_SPACE}, 0, 0},
-    {"EraDownRight", false, 1, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_SPACE}, 4, 0},
-    {"EraEscDoesNothing", false, 1, 2, {pc98::K_ESC, pc98::K_RETURN}, 2, 1},
-    {"EraNoWrap", false, 1, 7, {pc98::K_DOWN, pc98::K_SPACE}, 7, 0},
+    {"EraReturn", false, SCAN_LESSON, 2, {pc98::K_RETURN}, 2, CMD_CONFIRM},
+    {"EraSpaceTogglesWithCommandZero", false, SCAN_LESSON, 2, {pc98::K_SPACE}, 2, CMD_CHOSEN},
+    {"EraDel", false, SCAN_LESSON, 2, {pc98::K_DEL}, 2, CMD_CLEAR_ALL},
+    {"EraHome", false, SCAN_LESSON, 2, {pc98::K_HOME}, 2, CMD_SELECT_ALL},
+    {"EraUpLeft", false, SCAN_LESSON, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_SPACE}, 0, CMD_CHOSEN},
+    {"EraDownRight", false, SCAN_LESSON, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_SPACE}, 4, CMD_CHOSEN},
+    {"EraEscDoesNothing", false, SCAN_LESSON, 2, {pc98::K_ESC, pc98::K_RETURN}, 2, CMD_CONFIRM},
+    {"EraNoWrap", false, SCAN_LESSON, 7, {pc98::K_DOWN, pc98::K_SPACE}, 7, CMD_CHOSEN},
     // Answer rows.
-    {"RowsReturn", false, 3, 4, {pc98::K_RETURN}, 4, 0},
-    {"RowsEsc", false, 3, 4, {pc98::K_ESC}, 4, 1},
-    {"RowsDel", false, 3, 4, {pc98::K_DEL}, 4, 2},
-    {"RowsBs", false, 3, 4, {pc98::K_BS}, 4, 3},
-    {"RowsTenKeyMinus", false, 3, 4, {pc98::K_KP_MINUS}, 4, 4},
-    {"RowsHelp", false, 3, 4, {pc98::K_HELP}, 4, 5},
-    {"RowsHome", false, 3, 4, {pc98::K_HOME}, 4, 6},
-    {"RowsUpDown", false, 3, 4, {pc98::K_UP, pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 3, 0},
-    {"RowsIgnoreLeftRight", false, 3, 4, {pc98::K_LEFT, pc98::K_RIGHT, pc98::K_RIGHT, pc98::K_RETURN}, 4, 0},
-    {"RowsNoWrap", false, 3, 0, {pc98::K_UP, pc98::K_RETURN}, 0, 0},
+    {"RowsReturn", false, SCAN_ANSWER, 4, {pc98::K_RETURN}, 4, CMD_CHOSEN},
+    {"RowsEsc", false, SCAN_ANSWER, 4, {pc98::K_ESC}, 4, CMD_ESC},
+    {"RowsDel", false, SCAN_ANSWER, 4, {pc98::K_DEL}, 4, CMD_DEL},
+    {"RowsBs", false, SCAN_ANSWER, 4, {pc98::K_BS}, 4, CMD_BS},
+    {"RowsTenKeyMinus", false, SCAN_ANSWER, 4, {pc98::K_KP_MINUS}, 4, CMD_KP_MINUS},
+    {"RowsHelp", false, SCAN_ANSWER, 4, {pc98::K_HELP}, 4, CMD_HELP},
+    {"RowsHome", false, SCAN_ANSWER, 4, {pc98::K_HOME}, 4, CMD_HOME},
+    {"RowsUpDown", false, SCAN_ANSWER, 4, {pc98::K_UP, pc98::K_UP, pc98::K_DOWN, pc98::K_RETURN}, 3, CMD_CHOSEN},
+    {"RowsIgnoreLeftRight", false, SCAN_ANSWER, 4, {pc98::K_LEFT, pc98::K_RIGHT, pc98::K_RIGHT, pc98::K_RETURN}, 4, CMD_CHOSEN},
+    {"RowsNoWrap", false, SCAN_ANSWER, 0, {pc98::K_UP, pc98::K_RETURN}, 0, CMD_CHOSEN},
     // Record-file menu.
-    {"FilesEsc", true, 6, 2, {pc98::K_ESC}, 2, 1},
-    {"FilesReturn", true, 6, 2, {pc98::K_RETURN}, 2, 0},
-    {"FilesUpLeft", true, 6, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, 0},
-    {"FilesDownRight", true, 6, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_RETURN}, 4, 0},
-    {"FilesNoWrapAtTheBottom", true, 6, 0, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN,
-                                            pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, 0},
-    {"FilesNoWrapAtTheTop", true, 6, 0, {pc98::K_UP, pc98::K_RETURN}, 0, 0},
-    {"FilesIgnoreOtherKeys", true, 6, 1, {pc98::K_SPACE, pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, 1, 0},
+    {"FilesEsc", true, SCAN_FILES, 2, {pc98::K_ESC}, 2, CMD_ESC},
+    {"FilesReturn", true, SCAN_FILES, 2, {pc98::K_RETURN}, 2, CMD_CHOSEN},
+    {"FilesUpLeft", true, SCAN_FILES, 2, {pc98::K_UP, pc98::K_LEFT, pc98::K_RETURN}, 0, CMD_CHOSEN},
+    {"FilesDownRight", true, SCAN_FILES, 2, {pc98::K_DOWN, pc98::K_RIGHT, pc98::K_RETURN}, 4, CMD_CHOSEN},
+    {"FilesNoWrapAtTheBottom", true, SCAN_FILES, 0, {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN,
+                                            pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_RETURN}, 7, CMD_CHOSEN},
+    {"FilesNoWrapAtTheTop", true, SCAN_FILES, 0, {pc98::K_UP, pc98::K_RETURN}, 0, CMD_CHOSEN},
+    {"FilesIgnoreOtherKeys", true, SCAN_FILES, 1, {pc98::K_SPACE, pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, 1, CMD_CHOSEN},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scan, KeyTables, ::testing::ValuesIn(table_cases),
@@ -134,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Scan, KeyTables, ::testing::ValuesIn(table_cases),
 TEST_F(Scanning, EveryKeyInTheEraSelectionRingsTheBell) {
   push({pc98::K_ESC, pc98::K_BS, pc98::K_1, pc98::K_UP, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE});
   Scan s;
-  s.set(2, 4, 0, 1, 0, 20, 8, 1);
+  s.set(2, 4, 0, 1, 0, 20, 8, SCAN_LESSON);
   EXPECT_EQ(s.kscan(3), 4);
   EXPECT_EQ(host.bells, 7);
   EXPECT_EQ(lines_starting(host.traced, "bell").size(), 7u);
@@ -144,13 +151,13 @@ TEST_F(Scanning, EveryKeyInTheEraSelectionRingsTheBell) {
 TEST_F(Scanning, OtherScannersDoNotRing) {
   push({pc98::K_SPACE, pc98::K_DOWN, pc98::K_RETURN});
   Scan s;
-  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
   s.kscan(0);
   EXPECT_EQ(host.bells, 0);
 }
 
 TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
-  for (int type : {2, 6}) {
+  for (int type : {2, int{SCAN_FILES}}) {  // a Scan has no table of its own for the record files
     pc98::input().key(pc98::K_RETURN, 0);
     pc98::input().key(pc98::K_ESC, 0);
     Scan s;
@@ -159,7 +166,7 @@ TEST_F(Scanning, AScannerOfAnotherTypeIgnoresEveryKey) {
   }
   pc98::input().key(pc98::K_RETURN, 0);
   FScan f;
-  f.set(8, 6, 0, 1, 0, 20, 4, 0);
+  f.set(8, 6, 0, 1, 0, 20, 4, SCAN_MENU);
   EXPECT_THROW(f.kscan(0), test_support::FakeHost::Starved);
 }
 
@@ -174,7 +181,7 @@ class YearPad : public Scanning, public ::testing::WithParamInterface<PadCase> {
 TEST_P(YearPad, EndsOnItsFirstPadKey) {
   push(GetParam().keys);
   Scan s;
-  s.set(0, 0, 0, 0, 0, 0, 14, 7);
+  s.set(0, 0, 0, 0, 0, 0, PAD_KEYS, SCAN_PAD);
   EXPECT_EQ(s.kscan(), GetParam().cur);
   expect_sentinel_left();
 }
@@ -184,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PadCase{{pc98::K_KP0}, 0}, PadCase{{pc98::K_KP1}, 1}, PadCase{{pc98::K_KP2}, 2},
                       PadCase{{pc98::K_KP3}, 3}, PadCase{{pc98::K_KP4}, 4}, PadCase{{pc98::K_KP5}, 5},
                       PadCase{{pc98::K_KP6}, 6}, PadCase{{pc98::K_KP7}, 7}, PadCase{{pc98::K_KP8}, 8},
-                      PadCase{{pc98::K_KP9}, 9}, PadCase{{pc98::K_ESC}, 10}, PadCase{{pc98::K_BS}, 11},
-                      PadCase{{pc98::K_DEL}, 12}, PadCase{{pc98::K_RETURN}, 13},
+                      PadCase{{pc98::K_KP9}, 9}, PadCase{{pc98::K_ESC}, PAD_ESC}, PadCase{{pc98::K_BS}, PAD_BS},
+                      PadCase{{pc98::K_DEL}, PAD_DEL}, PadCase{{pc98::K_RETURN}, PAD_RETURN},
                       // Main-row digits and the cursor keys are not pad keys.
                       PadCase{{pc98::K_7, pc98::K_1, pc98::K_0, pc98::K_UP, pc98::K_DOWN, pc98::K_KP_MINUS, pc98::K_KP7}, 7}),
     [](const auto& p) { return "Key" + std::to_string(p.index); });
@@ -193,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Scanning, YearPadDrawsNoTags) {
   push({pc98::K_KP3});
   Scan s;
-  s.set(5, 5, 0, 1, 0, 0, 14, 7);
+  s.set(5, 5, 0, 1, 0, 0, PAD_KEYS, SCAN_PAD);
   s.kscan();
   EXPECT_EQ(row(5), "");
   EXPECT_EQ(row(6), "");
@@ -208,7 +215,7 @@ TEST_F(Scanning, TagFollowsTheItemAndIsRemovedAtTheEnd) {
     pc98::input().key(pc98::K_RETURN, 0);
   };
   Scan s;
-  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
   EXPECT_EQ(s.kscan(0), 2);
   ASSERT_EQ(during.size(), 20u);
   for (int item = 0; item < 8; ++item) {
@@ -229,50 +236,40 @@ TEST_F(Scanning, TopMenuNoteFollowsTheItem) {
     pc98::input().key(pc98::K_RETURN, 0);
   };
   Scan s;
-  s.getmestype(3);
-  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.getmestype(NOTE_MENU);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
   EXPECT_EQ(s.kscan(0), 4);
-  EXPECT_EQ(note, std::string(24, ' ') + "年号・並べかえ・１問１答の３ﾓｰﾄﾞ");
+  EXPECT_EQ(note, std::string(24, ' ') + shown(MENU_NOTES[5]));
   // The note of the last item shown stays, covering the longer one before it.
-  EXPECT_EQ(row(19), std::string(24, ' ') + "試験(成績で管理)練習(記録オフ)の選択");
+  EXPECT_EQ(row(19), std::string(24, ' ') + shown(MENU_NOTES[4]));
 }
 
-struct NoteCase {
-  int item;
-  const char* note;  // UTF-8, with its trailing blanks
-  int bytes;
-};
-void PrintTo(const NoteCase& c, std::ostream* os) { *os << "item " << c.item; }
+class Notes : public Scanning, public ::testing::WithParamInterface<int> {};
 
-class Notes : public Scanning, public ::testing::WithParamInterface<NoteCase> {};
-
+// Every note is as wide as the widest before it, so that it covers that one whole.
 TEST_P(Notes, WrittenWithTheirTrailingBlanksAtColumn25OfRow19) {
-  const NoteCase& c = GetParam();
+  const int item = GetParam();
+  const bool known = item >= 0 && item < MENU_NOTE_COUNT;
+  const std::string note = known ? MENU_NOTES[item] : "";
+  const int columns = static_cast<int>(std::strlen(pc98::sj(note.c_str())));
+  if (known) {
+    EXPECT_GE(columns, NOTE_COLUMNS);
+  }
   mark_row(25, 19, 46);
-  Scan().snote_mes(c.item);
-  EXPECT_EQ(row(19), std::string(24, ' ') + c.note + std::string(46 - c.bytes, '#'));
+  Scan().snote_mes(item);
+  EXPECT_EQ(row(19), std::string(24, ' ') + note + std::string(46 - columns, '#'));
   EXPECT_EQ(pc98::wherey(), 19);
-  EXPECT_EQ(pc98::wherex(), 25 + c.bytes);
+  EXPECT_EQ(pc98::wherex(), 25 + columns);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TopMenu, Notes,
-    ::testing::Values(NoteCase{0, "現在の設定で、問題を始めます        ", 36},
-                      NoteCase{1, "システムを終了します                ", 36},
-                      NoteCase{2, "時代で学習範囲を指定します          ", 36},
-                      NoteCase{3, "年号の重要度で範囲指定します        ", 36},
-                      NoteCase{4, "試験(成績で管理)練習(記録オフ)の選択", 36},
-                      NoteCase{5, "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ", 37},
-                      NoteCase{6, "効果音を入れるのか                  ", 36},
-                      NoteCase{7, "記録を消去し初期状態にもどします    ", 36},
-                      NoteCase{8, "", 0}, NoteCase{-1, "", 0}),
-    [](const auto& p) { return "Item" + std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(TopMenu, Notes, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, -1),
+                         [](const auto& p) { return "Item" + std::to_string(p.index); });
 
-TEST_F(Scanning, NotesOnlyForMesType3) {
+TEST_F(Scanning, NotesOnlyForTheTopMenu) {
   push({pc98::K_RETURN});
   Scan s;
-  s.getmestype(2);
-  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.getmestype(NOTE_MENU - 1);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
   s.kscan(0);
   EXPECT_EQ(row(19), "");
 }
@@ -313,7 +310,7 @@ TEST_P(Mouse, EndsOnAFreshClick) {
   feed_steps();
   Scan s;
   s.getismouse(1);
-  s.set(67, 2, 0, 2, c.mouse_dx, c.mouse_dy, c.count, 0);
+  s.set(67, 2, 0, 2, c.mouse_dx, c.mouse_dy, c.count, SCAN_MENU);
   EXPECT_EQ(s.kscan(c.start), c.cur);
   EXPECT_EQ(s.saycmd(), c.cmd);
   EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
@@ -354,7 +351,7 @@ TEST_F(Scanning, MouseTravelIsLimitedToTheItemsBands) {
   };
   Scan s;
   s.getismouse(1);
-  s.set(67, 2, 0, 2, 0, 20, 8, 0);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
   s.kscan(0);
   pc98::MouseRegs regs{3, 0, 0, 0};
   pc98::mouse_int(regs);
@@ -368,7 +365,7 @@ TEST_F(Scanning, KeyboardPathIgnoresTheMouse) {
     feed_steps();
     Scan s;
     s.getismouse(ismouse);
-    s.set(67, 2, 0, 2, 0, 20, 8, 0);
+    s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
     EXPECT_EQ(s.kscan(0), 1) << ismouse;
     EXPECT_TRUE(steps.empty()) << ismouse;
   }
@@ -379,8 +376,101 @@ TEST_F(Scanning, FScanMousePathLikeScan) {
   feed_steps();
   FScan f;
   f.getismouse(1);
-  f.set(8, 6, 0, 1, 0, 20, 4, 6);
+  f.set(8, 6, 0, 1, 0, 20, 4, SCAN_FILES);
   EXPECT_EQ(f.kscan(0), 1);
 }
 
+// A pointer that points (a window's mouse, a finger): the item drawn under it, whatever the
+// relative mouse's travel says. The screens' own layouts: the top menu's buttons, the continue
+// box's two boxes, the era rows with their chart cells, the answer rows.
+struct PointCase {
+  const char* name;
+  int ismouse;  // the keyboard path takes clicks that point as well
+  int tag_x, tag_y, tag_dx, tag_dy, count, start;
+  int dx, dy, w, h;  // the items' area off their tags
+  std::vector<std::function<void()>> steps;
+  int cur;
+};
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+auto at(int x, int y) {
+  return [=] { pc98::input().mouse_at(x, y); };
+}
+auto tap(int x, int y) {
+  return [=] {
+    pc98::input().mouse_at(x, y);
+    pc98::input().mouse_button(0, true);
+    pc98::input().mouse_button(0, false);
+  };
+}
+
+class Pointing : public Scanning, public ::testing::WithParamInterface<PointCase> {};
+
+TEST_P(Pointing, ChoosesTheItemDrawnThere) {
+  const PointCase& c = GetParam();
+  steps.assign(c.steps.begin(), c.steps.end());
+  feed_steps();
+  Scan s;
+  s.getismouse(c.ismouse);
+  s.set(c.tag_x, c.tag_y, c.tag_dx, c.tag_dy, c.tag_dx ? 20 : 0, c.tag_dy ? 20 : 0, c.count,
+        SCAN_MENU);
+  s.items(c.dx, c.dy, c.w, c.h);
+  EXPECT_EQ(s.kscan(c.start), c.cur);
+  EXPECT_EQ(s.saycmd(), CMD_CHOSEN);
+  EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+}
+
+#define TOP_MENU 67, 2, 0, 2, 8
+#define TOP_AREA 0, -6, 104, 32
+const PointCase point_cases[] = {
+    // 終了, the second button, at 540..620 x 60..76; the relative travel would give item 0.
+    {"TopMenuEnd", 1, TOP_MENU, 0, TOP_AREA, {tap(580, 68)}, 1},
+    {"TopMenuLastButton", 1, TOP_MENU, 0, TOP_AREA, {tap(545, 300)}, 7},
+    {"TopMenuShadowCorner", 1, TOP_MENU, 3, TOP_AREA, {tap(631, 45)}, 0},
+    // Between two buttons, on the chart, beside the screen's right edge: nothing; the next tap.
+    {"GapBetweenButtonsIsNoItem", 1, TOP_MENU, 3, TOP_AREA, {tap(580, 50), tap(580, 110)}, 2},
+    {"ChartIsNoItem", 1, TOP_MENU, 0, TOP_AREA, {tap(150, 70), tap(560, 190)}, 4},
+    {"KeyboardPathTakesATap", 0, TOP_MENU, 0, TOP_AREA, {tap(580, 268)}, 6},
+    // Hovering moves the tag; a key then moves on from there; Return takes it.
+    {"HoverThenKeys", 1, TOP_MENU, 0, TOP_AREA,
+     {at(580, 108), key(pc98::K_DOWN), key(pc98::K_RETURN)}, 3},
+    // A move of the relative mouse hands the choice back to its travel.
+    {"RelativeMoveTakesOver", 1, TOP_MENU, 0, TOP_AREA, {at(580, 268), move(0, 45), press(0)}, 2},
+    // The continue box: 続ける and ﾒﾆｭｰへ side by side.
+    {"ContinueMenu", 1, 19, 8, 9, 0, 2, 0, -4, -10, 70, 40, {tap(250, 160)}, 1},
+    {"ContinueGoOn", 1, 19, 8, 9, 0, 2, 1, -4, -10, 70, 40, {tap(141, 131)}, 0},
+    // Era rows: the name or the era's chart cell, one text row each.
+    {"EraByItsCell", 1, 2, 4, 0, 1, 13, 0, 0, 0, 128, 20, {tap(120, 165)}, 5},
+    {"EraBesideTheRows", 1, 2, 4, 0, 1, 13, 0, 0, 0, 128, 20, {tap(140, 165), tap(30, 61)}, 0},
+    // Answer rows from row 7.
+    {"AnswerRow", 1, 46, 7, 0, 1, 10, 0, 0, 0, 272, 20, {tap(500, 259)}, 6},
+};
+#undef TOP_MENU
+#undef TOP_AREA
+
+INSTANTIATE_TEST_SUITE_P(Scan, Pointing, ::testing::ValuesIn(point_cases),
+                         test_support::CaseName());
+
+TEST_F(Scanning, APointerAtRestBeforeTheScanChoosesNothing) {
+  // Where a finger last was on the screen before does not move the new scan's tag.
+  pc98::input().mouse_at(580, 108);
+  steps = {key(pc98::K_RETURN)};
+  feed_steps();
+  Scan s;
+  s.getismouse(1);
+  s.set(67, 2, 0, 2, 0, 20, 8, SCAN_MENU);
+  s.items(0, -6, 104, 32);
+  EXPECT_EQ(s.kscan(5), 5);
+}
+
+TEST_F(Scanning, WithoutAnAreaAnItemIsItsTag) {
+  Scan s;
+  s.set(19, 8, 9, 0, 20, 0, 2, SCAN_MENU);
+  EXPECT_EQ(s.item_at(144, 140), 0);
+  EXPECT_EQ(s.item_at(159, 159), 0);
+  EXPECT_EQ(s.item_at(160, 140), -1);
+  EXPECT_EQ(s.item_at(216, 150), 1);
+}
+
 }  // namespace
+

@@ -105,7 +105,7 @@ TEST_F(Shapes, GakubutiBandsStopAtACrossingLineOfTheLineColour) {
   pc98::line(250, 85, 250, 105);  // crosses the top band
   KGIbit().gakubuti(100, 100, 200, 100, 10, 13, 0, 4, 5);
   expect_probes({
-      {200, 95, 4}, {249, 95, 4}, {120, 92, 4},  // top band, light, up to the crossing line
+      {200, 95, 4}, {249, 95, 4}, {120, 92, 4},  // top band, light, to the line
       {251, 95, PICTURE}, {285, 95, PICTURE},    // beyond it the band stays unfilled
       {95, 150, 4},                               // left band, light
       {305, 150, 5}, {200, 205, 5},               // right and bottom bands, dark

@@ -1,7 +1,8 @@
 // Draws the desktop icon at build time with the program's own look: a panel of the toolkit, the
 // kanji 暦 from the glyph table in the title's gold, and a row of the chart's colours, drawn on
 // the machine's graphics page and written as PNG files for the icon theme.
-//   koyomi-icon OUT_DIR NAME     writes OUT_DIR/<S>x<S>/apps/NAME.png for every size
+//   koyomi-icon OUT_DIR NAME WINDOW_ICON   writes OUT_DIR/<S>x<S>/apps/NAME.png for every size,
+//                                          and the window's icon as raw RGB to WINDOW_ICON
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include "pc98/bgi.h"
 #include "pc98/cp932.h"
 #include "pc98/font.h"
+#include "pc98/fs.h"
 #include "pc98/headless/headless.h"
 #include "pc98/headless/png_writer.h"
 #include "pc98/host.h"
 #include "pc98/machine.h"
 #include "pc98/sjis.h"
+#include "pc98/window_icon.h"
 #include "ui/kgi.h"
 
 namespace {
@@ -121,8 +124,8 @@ bool write(const std::filesystem::path& out_dir, const std::string& name, int si
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: koyomi-icon OUT_DIR NAME\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: koyomi-icon OUT_DIR NAME WINDOW_ICON\n");
     return 2;
   }
   std::string error;
@@ -146,6 +149,13 @@ int main(int argc, char** argv) {
     draw(d);
     pc98::compose(frame.data(), true);
     if (!write(argv[1], argv[2], size, crop(frame, size, 1))) return 1;
+    if (size == pc98::WINDOW_ICON_SIZE) {
+      std::vector<uint8_t> rgb = crop(frame, size, 1);
+      if (!pc98::fs::replace(argv[3], std::string_view(reinterpret_cast<const char*>(rgb.data()), rgb.size()))) {
+        std::fprintf(stderr, "koyomi-icon: cannot write %s\n", argv[3]);
+        return 1;
+      }
+    }
     if (size != kLargestDrawn) continue;
     for (int big : kScaled)
       if (!write(argv[1], argv[2], big, crop(frame, size, big / size))) return 1;

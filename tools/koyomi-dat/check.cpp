@@ -79,6 +79,18 @@ bool outside_jis0208(unsigned char lead) {
 // LF alone (as a Linux editor saves it) gets one fault for all of them.
 std::vector<Line> split_lines(std::string_view bytes, std::vector<Fault>& faults) {
   std::vector<Line> lines;
+  if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos) {
+    faults.push_back({1, pc98::say("every line ends in CR alone (as old Mac OS text): the file "
+                                   "needs CR LF line ends (dump it into a table and build it "
+                                   "again)")});
+    int no = 1;
+    for (size_t start = 0; start < bytes.size(); ++no) {
+      size_t cr = std::min(bytes.find('\r', start), bytes.size());
+      lines.push_back({std::string(bytes.substr(start, cr - start)), no});
+      start = cr + 1;
+    }
+    return lines;
+  }
   std::vector<Fault> lf_only;
   size_t start = 0;
   int no = 1;
@@ -160,6 +172,13 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
   }
 }
 
+size_t characters(std::string_view sjis) {
+  size_t n = 0;
+  for (size_t i = 0; i < sjis.size(); i += pc98::is_lead(static_cast<unsigned char>(sjis[i])) ? 2 : 1)
+    ++n;
+  return n;
+}
+
 // Whether needle stands in hay at a character boundary.
 bool contains(std::string_view hay, std::string_view needle) {
   if (needle.empty()) return false;
@@ -210,99 +229,116 @@ class Words {
   size_t pos_ = 0;
 };
 
-// Reads the era and level lists. Returns the line the header ends on (the last level name), or
-// 0 when the lists cannot be read.
-int read_header(const std::vector<Line>& lines, ReadResult& r) {
-  Chronology& c = r.data;
-  auto& faults = r.faults;
-  Words w(lines, FIRST_LIST_LINE - 1);
+// Reads the era and level lists, one check at a time: each count, each list of names, where
+// the header ends.
+class HeaderReader {
+ public:
+  HeaderReader(const std::vector<Line>& lines, ReadResult& r)
+      : lines_(lines), c_(r.data), faults_(r.faults), w_(lines, FIRST_LIST_LINE - 1) {}
 
-  // what: the list, "era" or "level", in the user's language.
-  auto count = [&](const std::string& what) -> std::optional<std::pair<int, int>> {
-    auto t = w.next();
+  // The line the header ends on (the last level name), or 0 when the lists cannot be read.
+  int read() {
+    if (!era_list()) return 0;
+    if (!level_list()) return 0;
+    const int end = c_.levels.back().line;
+    c_.level_note = w_.rest_of_line();
+    if (end != HEADER_LINES)
+      faults_.push_back({end, pc98::say("the header ends on line %s (the last level name); it must "
+                                        "end on line %s: the program skips exactly %s lines before "
+                                        "the first item",
+                                        end, HEADER_LINES, HEADER_LINES)});
+    return end;
+  }
+
+ private:
+  int past_end() const { return static_cast<int>(lines_.size()) + 1; }
+
+  // A list's count and its line. what: the list, "era" or "level", in the user's language.
+  std::optional<std::pair<int, int>> count(const std::string& what) {
+    auto t = w_.next();
     if (!t) {
-      faults.push_back({static_cast<int>(lines.size()) + 1,
-                        pc98::say("the file ends before the %s count", what)});
+      faults_.push_back({past_end(), pc98::say("the file ends before the %s count", what)});
       return std::nullopt;
     }
     auto n = small_number(t->first);
     if (!n) {
       std::string m = pc98::say("%s count %s is not a number", what, q(t->first));
-      if (t->second == FIRST_LIST_LINE && lines.size() >= 2 && all_digits(lines[1].text))
+      if (t->second == FIRST_LIST_LINE && lines_.size() >= 2 && all_digits(lines_[1].text))
         m = pc98::say("%s (lines 1 and 2 are the title: the era count is read from line 3)", m);
-      faults.push_back({t->second, m});
+      faults_.push_back({t->second, m});
       return std::nullopt;
     }
     return std::make_pair(*n, t->second);
-  };
+  }
 
   // too_long: the message for a name longer than max_bytes (the name, its length, max_bytes).
-  auto names = [&](const std::string& what, int n, int max_bytes, const char* too_long,
-                   std::vector<Name>& out) -> bool {
+  bool names(const std::string& what, int n, int max_bytes, const char* too_long,
+             std::vector<Name>& out) {
     for (int i = 0; i < n; ++i) {
-      auto t = w.next();
+      auto t = w_.next();
       if (!t) {
-        faults.push_back({static_cast<int>(lines.size()) + 1,
-                          pc98::say("the file ends after %s of %s %s names", i, n, what)});
+        faults_.push_back(
+            {past_end(), pc98::say("the file ends after %s of %s %s names", i, n, what)});
         return false;
       }
       if (t->first.size() > static_cast<size_t>(max_bytes))
-        faults.push_back({t->second, pc98::fill(too_long, {q(t->first), num(t->first.size()),
-                                                           std::to_string(max_bytes)})});
+        faults_.push_back({t->second, pc98::fill(too_long, {q(t->first), num(t->first.size()),
+                                                            std::to_string(max_bytes)})});
       out.push_back({t->first, t->second, 0});
     }
     return true;
-  };
+  }
 
-  auto e = count(pc98::say("era"));
-  if (!e) return 0;
-  c.era_count_line = e->second;
-  if (e->second != FIRST_LIST_LINE)
-    faults.push_back({e->second, pc98::say("the era list must start on line %s (lines 1 and 2 are "
-                                           "the title)",
-                                           FIRST_LIST_LINE)});
-  if (e->first < 1 || e->first > ERA_ROWS) {
-    faults.push_back({e->second, pc98::say("%s eras; 1 to %s fit the era list of the menu above its "
-                                           "legend",
-                                           e->first, ERA_ROWS)});
-    if (e->first < 1 || e->first > LIST_MAX) return 0;
+  bool era_list() {
+    auto e = count(pc98::say("era"));
+    if (!e) return false;
+    c_.era_count_line = e->second;
+    if (e->second != FIRST_LIST_LINE)
+      faults_.push_back({e->second, pc98::say("the era list must start on line %s (lines 1 and 2 "
+                                              "are the title)",
+                                              FIRST_LIST_LINE)});
+    if (e->first < 1 || e->first > ERA_ROWS) {
+      faults_.push_back({e->second, pc98::say("%s eras; 1 to %s fit the era list of the menu above "
+                                              "its legend",
+                                              e->first, ERA_ROWS)});
+      if (e->first < 1 || e->first > LIST_MAX) return false;
+    }
+    if (!names(pc98::say("era"), e->first, ERA_NAME_SHOWN,
+               pc98::translated("era name %s is %s bytes; at most %s (4 full-width characters) fit "
+                                "a row of the era list"),
+               c_.eras))
+      return false;
+    c_.era_note = w_.rest_of_line();
+    return true;
   }
-  if (!names(pc98::say("era"), e->first, ERA_NAME_SHOWN,
-             pc98::translated("era name %s is %s bytes; at most %s (4 full-width characters) fit a "
-                              "row of the era list"),
-             c.eras))
-    return 0;
-  c.era_note = w.rest_of_line();
-  bool looks_like_count = !c.era_note.empty() && all_digits(words_of(c.era_note)[0]);
 
-  auto l = count(pc98::say("level"));
-  if (!l) {
-    if (looks_like_count && !faults.empty())
-      faults.back().message =
-          pc98::say("%s (the rest of the line after the last era name is not read: put the level "
-                    "count on a line of its own)",
-                    faults.back().message);
-    return 0;
+  bool level_list() {
+    auto l = count(pc98::say("level"));
+    if (!l) {
+      // A level count after the last era name is never read: the program skips that line's rest.
+      if (!c_.era_note.empty() && all_digits(words_of(c_.era_note)[0]) && !faults_.empty())
+        faults_.back().message =
+            pc98::say("%s (the rest of the line after the last era name is not read: put the level "
+                      "count on a line of its own)",
+                      faults_.back().message);
+      return false;
+    }
+    c_.level_count_line = l->second;
+    if (l->first != LEVEL_COUNT) {
+      faults_.push_back({l->second, pc98::say("%s importance levels; the program's importance "
+                                              "range has %s steps",
+                                              l->first, LEVEL_COUNT)});
+      if (l->first < 1 || l->first > LIST_MAX) return false;
+    }
+    return names(pc98::say("level"), l->first, CODE_NAME_MAX,
+                 pc98::translated("level name %s is %s bytes; at most %s"), c_.levels);
   }
-  c.level_count_line = l->second;
-  if (l->first != LEVEL_COUNT) {
-    faults.push_back({l->second, pc98::say("%s importance levels; the program's importance range "
-                                           "has %s steps",
-                                           l->first, LEVEL_COUNT)});
-    if (l->first < 1 || l->first > LIST_MAX) return 0;
-  }
-  if (!names(pc98::say("level"), l->first, CODE_NAME_MAX,
-             pc98::translated("level name %s is %s bytes; at most %s"), c.levels))
-    return 0;
-  int end = c.levels.back().line;
-  c.level_note = w.rest_of_line();
-  if (end != HEADER_LINES)
-    faults.push_back({end, pc98::say("the header ends on line %s (the last level name); it must end "
-                                     "on line %s: the program skips exactly %s lines before the "
-                                     "first item",
-                                     end, HEADER_LINES, HEADER_LINES)});
-  return end;
-}
+
+  const std::vector<Line>& lines_;
+  Chronology& c_;
+  std::vector<Fault>& faults_;
+  Words w_;
+};
 
 // Reads the item records after the header, one line of a record at a time, then checks what
 // involves several items: the ids, the level counts, answers that stand in a nearby event.
@@ -332,7 +368,6 @@ class ItemChecker {
       r_.data.items.push_back(std::move(it));
     }
     check_ids();
-    check_level_counts(records);
     check_nearby_answers();
   }
 
@@ -350,12 +385,12 @@ class ItemChecker {
       faults_.push_back({lines_[end_ - 1].no, pc98::say("the last item record has only %s of its "
                                                         "four lines",
                                                         n_lines % ITEM_LINES)});
-    if (records != static_cast<size_t>(ITEM_COUNT)) {
-      int at = records > static_cast<size_t>(ITEM_COUNT)
-                   ? lines_[first_ + ITEM_LINES * ITEM_COUNT].no
+    if (records < static_cast<size_t>(ITEM_MIN) || records > static_cast<size_t>(ITEM_MAX)) {
+      int at = records > static_cast<size_t>(ITEM_MAX)
+                   ? lines_[first_ + ITEM_LINES * ITEM_MAX].no
                    : (end_ > 0 ? lines_[end_ - 1].no + 1 : static_cast<int>(first_) + 1);
-      faults_.push_back({at, pc98::say("%s items; the program always reads %s items", records,
-                                       ITEM_COUNT)});
+      faults_.push_back({at, pc98::say("%s items; a chronology has %s to %s items", records,
+                                       ITEM_MIN, ITEM_MAX)});
     }
     return records;
   }
@@ -406,10 +441,7 @@ class ItemChecker {
         level_i = -1;
       }
     }
-    if (level_i >= 0)
-      ++r_.counts.per_level[level_i];
-    else
-      bad_level_ = true;
+    if (level_i >= 0) ++r_.counts.per_level[level_i];
     return era_i;
   }
 
@@ -434,7 +466,9 @@ class ItemChecker {
                                      "order",
                                      year, prev_year_),
                            prev_year_line_});
-      prev_year_ = std::max(prev_year_, y);
+      // The order goes on from this item: one year out of place is one fault, not one for
+      // every item after it.
+      prev_year_ = y;
       prev_year_line_ = l.no;
       if (era_i >= 0) {
         ++r_.counts.per_era[era_i];
@@ -455,8 +489,24 @@ class ItemChecker {
                                          "characters) fit the event cell",
                                          q(event), event.size(), JIKEN_SHOWN)});
     }
+    check_twice(l, event);
+  }
+
+  // An event twice, or twice as a learner reads it: the event choice would show two rows alike.
+  void check_twice(const Line& l, const std::string& event) {
     auto [pos, fresh] = event_line_.emplace(event, l.no);
-    if (!fresh) faults_.push_back({l.no, pc98::say("event %s stands twice", q(event)), pos->second});
+    if (!fresh) {
+      faults_.push_back({l.no, pc98::say("event %s stands twice", q(event)), pos->second});
+      return;
+    }
+    auto [near, new_form] = folded_line_.emplace(fold(show(event)), std::make_pair(event, l.no));
+    if (!new_form)
+      faults_.push_back({l.no,
+                         pc98::say("event %s reads as %s above, written with other forms of the "
+                                   "same characters (full-width or half-width, 一 or １, カ か ヶ "
+                                   "ケ, long vowel marks)",
+                                   q(event), q(near->second.first)),
+                         near->second.second});
   }
 
   // Line 3: the question and its answer, which must not give itself away.
@@ -475,8 +525,11 @@ class ItemChecker {
                                          q(w[0]), q(w[1]))});
     } else {
       if (question.size() > static_cast<size_t>(ITIMON_MAX))
-        faults_.push_back({l.no, pc98::say("question is %s bytes; at most %s", question.size(),
-                                           ITIMON_MAX)});
+        faults_.push_back({l.no, pc98::say("question is %s characters, %s bytes; at most %s bytes "
+                                           "(%s full-width characters, a half-width one counts "
+                                           "one byte)",
+                                           characters(question), question.size(), ITIMON_MAX,
+                                           ITIMON_MAX / 2)});
       if (answer.size() > static_cast<size_t>(ANSWER_SHOWN))
         faults_.push_back({l.no, pc98::say("answer %s is %s bytes; at most %s (16 full-width "
                                            "characters) fit a row of the choices",
@@ -527,27 +580,6 @@ class ItemChecker {
     }
   }
 
-  // The menu's importance ranges promise these counts; a fault above already explains a
-  // count that a missing or wrong level spoils.
-  void check_level_counts(size_t records) {
-    if (records != static_cast<size_t>(ITEM_COUNT) || levels_ != LEVEL_COUNT || bad_level_ ||
-        r_.counts.per_level == std::vector<int>(std::begin(LEVEL_ITEMS), std::end(LEVEL_ITEMS)))
-      return;
-    std::string have, need;
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
-      if (i) {
-        have += ", ";
-        need += ", ";
-      }
-      have += std::to_string(r_.counts.per_level[i]);
-      need += std::to_string(LEVEL_ITEMS[i]);
-    }
-    faults_.push_back({r_.data.level_count_line,
-                       pc98::say("the levels have %s items; the menu's importance ranges 最重要 83, "
-                                 "トップ190 and 完璧の257 need %s",
-                                 have, need)});
-  }
-
   // Items this close in file order are mostly asked in one set, where an answer that stands in
   // another item's event is given away by that event's row.
   void check_nearby_answers() {
@@ -578,8 +610,8 @@ class ItemChecker {
   std::vector<Fault>& notes_;
   int eras_ = 0, levels_ = 0;
   int prev_era_ = 0, prev_year_ = 0, prev_year_line_ = 0;
-  bool bad_level_ = false;
   std::map<std::string, int> event_line_;
+  std::map<std::string, std::pair<std::string, int>> folded_line_;  // event and line by folded text
   std::vector<std::pair<int, int>> id_line_;  // id and the line it stands on
   std::vector<int> no_id_line_;
 };
@@ -646,7 +678,7 @@ ReadResult read_dat(std::string_view bytes) {
         {static_cast<int>(lines.size()) + 1,
          pc98::say("the file ends inside the header, which has %s lines", HEADER_LINES)});
   }
-  int header_end = read_header(lines, r);
+  int header_end = HeaderReader(lines, r).read();
   r.header_ok = header_end > 0;
   // After a header that ends on the wrong line, the records are read where they begin, so that
   // one fault is reported once.

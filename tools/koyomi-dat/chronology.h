@@ -14,6 +14,9 @@ namespace dat {
 inline constexpr int kMaxId = 999999;  // ids are never reused, so they only grow
 inline constexpr char kIdTag[] = "id=";  // an item's id on line 1, after the two codes
 inline constexpr int kNearItems = 12;    // items this close are likely asked in one set
+// The most the tool reads of a table: a table of ITEM_MAX items in UTF-8 (or UTF-16) is a few
+// hundred KB.
+inline constexpr size_t TABLE_FILE_MAX = 1 << 20;
 
 // A diagnostic at a line of the file (or a row of the source). Messages are UTF-8.
 struct Fault {
@@ -100,5 +103,13 @@ std::string show(std::string_view sjis);
 // The UTF-8 of a Shift-JIS string with bytes that do not convert replaced by U+FFFD; ok tells
 // whether all converted.
 std::string utf8_of(std::string_view sjis, bool* ok);
+
+// Text folded as a learner reads it: full-width and half-width forms, 一 and 1, カ か ヶ ケ and
+// the long vowel marks each one character (UTF-8 in and out).
+std::string fold(std::string_view utf8);
+// The usual CP932 form of one character (UTF-8) that Shift-JIS lacks; empty when there is none.
+std::string stand_in(std::string_view utf8_char);
+// UTF-8 of UTF-16 text without its byte order mark; ok false when a unit is left unpaired.
+std::string utf8_of_utf16(std::string_view bytes, bool big_endian, bool* ok);
 
 }  // namespace dat

@@ -1,13 +1,18 @@
 // koyomi-dat: builds, checks and dumps chronology data files.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "chronology.h"
+#include "data/d_file.h"
+#include "data/range_labels.h"
+#include "report_cmd.h"
 #include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
 #include "pc98/fs.h"
 #include "pc98/say.h"
+#include "tool.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ std::string help() {
   return pc98::say(R"(usage: koyomi-dat check FILE
        koyomi-dat build TSV DAT
        koyomi-dat dump DAT [TSV]
+       koyomi-dat install DAT DIR [--reset-records]
 
 check   reads a chronology data file as the program does and reports every fault as
         FILE:LINE: message (exit 1 on any fault), notes as FILE:LINE: note: message, and
@@ -22,11 +28,19 @@ check   reads a chronology data file as the program does and reports every fault
         that give themselves away: one that stands in its own event or question, or in the
         event of an item up to 12 items above or below (likely shown in the same set).
 build   turns the readable source TSV into the Shift-JIS data file DAT. A source that would
-        make a faulty file is refused with ROW: message, and DAT is left as it was.
+        make a faulty file is refused with ROW: message, and DAT is left as it was. A built
+        file is summed up (items, levels, the menu's importance ranges, eras), then its notes.
 dump    turns a data file back into the source form, on stdout or into TSV. It says which
         lines a build of that source would write otherwise.
+install puts the data file DAT into the learner directory DIR as its chronology. Where DIR
+        has records on its chronology and both files give every item an id, each count
+        follows its item's id, as an update of the shipped chronology does: the old files
+        are copied into DIR/backup/ first, and on any failure everything is put back. Without
+        ids it refuses, unless --reset-records starts the records afresh (the old ones kept
+        in the backup).
 
-The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
+The source (UTF-8 or UTF-16 with a byte order mark, tab-separated, one row per line, as a
+spreadsheet saves it; cells may stand in double quotes):
   first row   the column names:
               era level year event question answer wrong1 wrong2 wrong3 wrong4 note
   #title      two rows: the text of the file's lines 1 and 2 (free text)
@@ -47,10 +61,12 @@ The source (UTF-8, tab-separated, one row per line, ready for a spreadsheet):
               data file holds it after the era and level numbers as id=N (a comment to the
               program), before the item's note.
 
-Limits checked: a 17-line header, at most 11 eras, 3 levels with 83, 107 and 67 items,
-257 items in time order, years of 1 to 4 digits, events and answers of at most 32 bytes
-(16 full-width characters), questions of at most 99 bytes, four different wrong answers
-on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
+Limits checked: a 17-line header, at most 11 eras, 3 levels with any number of items each,
+10 to 600 items in time order, years of 1 to 4 digits, events and answers of at most 32
+bytes (16 full-width characters), questions of at most 99 bytes, four different wrong
+answers on a line of at most 119 bytes, lines of at most 126 bytes, CR LF, Shift-JIS (CP932).
+koyomi-dat reads only regular files, a data file of at most 309376 bytes (600 items of
+full lines) and a table of at most 1 MiB.
 )");
 }
 
@@ -61,6 +77,36 @@ void report(const std::string& where, const dat::Fault& f, bool note, const char
   if (note) message = pc98::say("note: %s", message);
   std::cerr << where << ':' << f.line << ": " << message << '\n';
 }
+
+}  // namespace
+
+bool dat::read_input(const std::string& file, std::string& bytes) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    std::cerr << pc98::say("%s: not a regular file (a folder, a pipe or a device): koyomi-dat reads "
+                           "only files",
+                           file)
+              << '\n';
+    return false;
+  }
+  if (!pc98::fs::read(file, dat::TABLE_FILE_MAX + 1, bytes)) {
+    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
+    return false;
+  }
+  if (bytes.size() > dat::TABLE_FILE_MAX) {
+    std::cerr << pc98::say("%s: larger than %s bytes, which no chronology is (a data file holds at "
+                           "most %s, a table of 600 items a few hundred KB): not read",
+                           file, dat::TABLE_FILE_MAX, DATA_FILE_MAX)
+              << '\n';
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+using dat::read_input;
 
 const char* line_ref() { return pc98::translated("%s (line %s)"); }
 const char* row_ref() { return pc98::translated("%s (row %s)"); }
@@ -73,6 +119,12 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
   for (size_t i = 0; i < r.counts.per_level.size(); ++i)
     std::cout << pc98::say("  level %s %s: %s", i, dat::show(c.levels[i].text), r.counts.per_level[i])
               << '\n';
+  int admitted[LEVEL_COUNT];
+  range_counts(r.counts.per_level, static_cast<int>(r.counts.per_level.size()), admitted);
+  const RangeLabels labels = range_labels(admitted);
+  std::cout << pc98::say("  the menu's importance ranges: 「%s」 「%s」 「%s」", labels.text[0],
+                         labels.text[1], labels.text[2])
+            << '\n';
   for (size_t i = 0; i < r.counts.per_era.size(); ++i) {
     const std::string name = dat::show(c.eras[i].text);
     if (r.counts.first_year[i] >= 0)
@@ -86,15 +138,16 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
 
 int check(const std::string& file) {
   std::string bytes;
-  if (!pc98::fs::read_file(file, bytes)) {
-    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
-    return 1;
-  }
+  if (!read_input(file, bytes)) return 1;
   dat::ReadResult r;
   if (dat::is_table(bytes))
     r.faults.push_back({1, pc98::say("this is a table (TSV), not a data file: check the data file "
                                      "that koyomi-dat build %s jnenpyo.dat makes from it",
                                      file)});
+  else if (bytes.size() > DATA_FILE_MAX)
+    r.faults.push_back({1, pc98::say("the file is %s bytes; a data file holds at most %s (600 items "
+                                     "of full lines), as the program reads it",
+                                     bytes.size(), DATA_FILE_MAX)});
   else
     r = dat::read_dat(bytes);
   for (const auto& f : r.faults) report(file, f, false, line_ref());
@@ -117,10 +170,7 @@ void not_built(const std::string& tsv, size_t faults) {
 
 int build(const std::string& tsv, const std::string& out) {
   std::string text;
-  if (!pc98::fs::read_file(tsv, text)) {
-    std::cerr << pc98::say("%s: cannot be read", tsv) << '\n';
-    return 1;
-  }
+  if (!read_input(tsv, text)) return 1;
   dat::TsvResult t = dat::read_tsv(text);
   if (!t.faults.empty()) {
     for (const auto& f : t.faults) report(tsv, f, false, row_ref());
@@ -143,8 +193,9 @@ int build(const std::string& tsv, const std::string& out) {
     f.ref = 0;
     return f;
   };
+  // Notes only for a file that is written, after its summary: a refused build says its faults
+  // and that nothing was written.
   for (const auto& f : r.faults) report(tsv, in_rows(f), false, row_ref());
-  for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   if (!r.faults.empty()) {
     not_built(tsv, r.faults.size());
     return 1;
@@ -153,6 +204,9 @@ int build(const std::string& tsv, const std::string& out) {
     std::cerr << pc98::say("%s: cannot be written", out) << '\n';
     return 1;
   }
+  std::cout << pc98::say("%s: built from %s", out, tsv) << '\n';
+  print_counts(out, r);
+  for (const auto& n : r.notes) report(tsv, in_rows(n), true, row_ref());
   return 0;
 }
 
@@ -171,10 +225,7 @@ std::vector<std::string> raw_lines(const std::string& s) {
 
 int dump(const std::string& file, const char* tsv) {
   std::string bytes;
-  if (!pc98::fs::read_file(file, bytes)) {
-    std::cerr << pc98::say("%s: cannot be read", file) << '\n';
-    return 1;
-  }
+  if (!read_input(file, bytes)) return 1;
   if (dat::is_table(bytes)) {
     std::cerr << file << ":1: "
               << pc98::say("this is a table (TSV) already: dump turns a data file into a table")
@@ -234,7 +285,7 @@ int main(int argc, char** argv) {
   translation::start();
   auto is = [&](int i, const char* s) { return i < argc && std::strcmp(argv[i], s) == 0; };
   if (argc < 2 || is(1, "--help") || is(1, "-h") || is(1, "help")) {
-    (argc < 2 ? std::cerr : std::cout) << help();
+    (argc < 2 ? std::cerr : std::cout) << help() << report_help();
     return argc < 2 ? 2 : 0;
   }
   std::string error;
@@ -244,8 +295,14 @@ int main(int argc, char** argv) {
   }
   if (is(1, "check") && argc == 3) return check(argv[2]);
   if (is(1, "build") && argc == 4) return build(argv[2], argv[3]);
+  if (is(1, "install") && (argc == 4 || (argc == 5 && is(4, "--reset-records"))))
+    return dat::install(argv[2], argv[3], argc == 5);
   if (is(1, "dump") && (argc == 3 || argc == 4))
     return dump(argv[2], argc == 4 ? argv[3] : nullptr);
+  if (is(1, "report")) {
+    int code = report_command(argc, argv, 2);
+    if (code != 2) return code;
+  }
   std::cerr << help();
   return 2;
 }

@@ -7,6 +7,7 @@
 
 #include "chronology.h"
 #include "pc98/say.h"
+#include "table_text.h"
 #include "pc98/sjis.h"
 
 namespace dat {
@@ -30,17 +31,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-// Spreadsheets put a cell in double quotes when it begins with one.
-std::string unquote(std::string_view s) {
-  if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::string(s);
-  std::string out;
-  for (size_t i = 1; i + 1 < s.size(); ++i) {
-    out += s[i];
-    if (s[i] == '"' && i + 2 < s.size() && s[i + 1] == '"') ++i;
-  }
-  return out;
-}
-
 std::string quote_if_needed(const std::string& s) {
   if (s.empty() || s.front() != '"') return s;
   std::string out = "\"";
@@ -51,60 +41,27 @@ std::string quote_if_needed(const std::string& s) {
   return out + "\"";
 }
 
-std::vector<std::string> split(std::string_view row, char sep) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  for (;;) {
-    size_t p = row.find(sep, start);
-    cells.emplace_back(row.substr(start, p == std::string_view::npos ? row.npos : p - start));
-    if (p == std::string_view::npos) break;
-    start = p + 1;
-  }
-  return cells;
-}
-
-// Length of the UTF-8 sequence that starts at s[i], 0 when it is not one: a lead byte, its
-// continuation bytes, no overlong form, no surrogate, nothing past U+10FFFF.
-size_t utf8_length(std::string_view s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  size_t n = 0;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  if (c >= 0xE0 && c <= 0xEF) n = 3;
-  if (c >= 0xF0 && c <= 0xF4) n = 4;
-  if (n == 0 || i + n > s.size()) return 0;
-  const unsigned char second = static_cast<unsigned char>(s[i + 1]);
-  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
-      (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
-    return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-bool is_utf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    size_t n = utf8_length(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
 // Shift-JIS of a cell of UTF-8 text, one character at a time; on failure a message on what
-// (the cell) that names the first character Shift-JIS lacks.
+// (the cell) that names the first character Shift-JIS lacks, and its usual stand-in.
 bool to_sjis(const std::string& utf8, const std::string& what, std::string& out, std::string& why) {
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
-    const size_t n = std::max<size_t>(utf8_length(utf8, i), 1);
-    const std::string ch = utf8.substr(i, n);
+    const size_t start = i;
+    char32_t c = 0;
+    if (!pc98::next_utf8(utf8, i, c)) i = start + 1;
+    const std::string ch = utf8.substr(start, i - start);
     bool ok = false;
     out += pc98::to_sjis(ch, &ok);
     if (!ok) {
-      why = pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks", what, ch);
+      const std::string instead = stand_in(ch);
+      why = instead.empty()
+                ? pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks: write it with another "
+                            "character",
+                            what, ch)
+                : pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks: write 「%s」 instead", what,
+                            ch, instead);
       return false;
     }
-    i += n;
   }
   return true;
 }
@@ -148,13 +105,17 @@ class TsvReader {
   explicit TsvReader(std::string_view text) : text_(text) {}
 
   TsvResult read() {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a byte order mark
-    if (!utf8_rows()) return finish();
+    TableText table = decode_table(text_);
+    if (!table.faults.empty()) {
+      r_.faults = std::move(table.faults);
+      return finish();
+    }
+    decoded_ = std::move(table.utf8);
     // Tabs, line ends, spaces and quotes never occur inside a Shift-JIS character, so a source
     // that converts as a whole is read in Shift-JIS; otherwise each cell is converted and the
     // one that fails is named.
-    converted_ = pc98::to_sjis(text_, &whole_);
-    if (whole_) text_ = converted_;
+    converted_ = pc98::to_sjis(decoded_, &whole_);
+    text_ = whole_ ? std::string_view(converted_) : std::string_view(decoded_);
     split_rows();
     if (!column_row()) return finish();
     for (size_t k = 1; k < rows_.size(); ++k) {
@@ -197,44 +158,16 @@ class TsvReader {
     return std::move(r_);
   }
 
-  // A table saved in another encoding (Excel's tab-separated text is Shift-JIS) would fail in
-  // nearly every cell: one fault says so, at the first row that is not UTF-8.
-  bool utf8_rows() {
-    int no = 0, first = 0;
-    size_t bad = 0;
-    for (const std::string& line : split(text_, '\n')) {
-      ++no;
-      if (is_utf8(line)) continue;
-      if (!first) first = no;
-      ++bad;
-    }
-    if (bad) {
-      const std::string how = pc98::say(
-          "save it as UTF-8 text with tabs between the cells. Excel's Text (Tab delimited) is "
-          "Shift-JIS: open that file in Notepad and save it with the encoding UTF-8, or convert it "
-          "with iconv -f CP932 -t UTF-8");
-      fault(first,
-            pc98::say_n("the table is not saved as UTF-8 text (%s row holds other bytes, this "
-                        "the first): %s",
-                        "the table is not saved as UTF-8 text (%s rows hold other bytes, this "
-                        "the first): %s",
-                        bad, bad, how));
-    }
-    return bad == 0;
-  }
-
   void split_rows() {
-    int no = 0;
-    for (std::string_view line : split(text_, '\n')) {
-      ++no;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      Row row{no, {}};
-      for (auto& cell : split(line, '\t')) row.cells.push_back(unquote(cell));
+    for (RawRow& raw : table_rows(text_, &r_.last_row)) {
+      if (raw.line_break)
+        fault(raw.no, pc98::say("a cell holds a line break (Alt+Enter in the spreadsheet), which a "
+                                "line of the data file cannot"));
+      Row row{raw.no, std::move(raw.cells)};
       bool blank = std::all_of(row.cells.begin(), row.cells.end(),
-                               [](const std::string& s) { return trim(s).empty(); });
+                               [](const std::string& c) { return trim(c).empty(); });
       if (!blank) rows_.push_back(std::move(row));
     }
-    r_.last_row = no;
   }
 
   // The first row names the columns; the id column may lead them.
@@ -248,14 +181,23 @@ class TsvReader {
     first_ = !head.empty() && trim(head[0]) == kIdColumn ? 1 : 0;
     bool ok = head.size() >= first_ + kRequired && head.size() <= first_ + kCells;
     for (size_t i = first_; ok && i < head.size(); ++i) ok = trim(head[i]) == kColumns[i - first_];
-    if (!ok) {
-      std::string names;
-      for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
-      fault(rows_.front().no, pc98::say("the first row must name the columns, separated by tabs: %s "
-                                        "(an id column may come first)",
-                                        names));
+    if (ok) return true;
+    std::string names;
+    for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
+    // A column left out is named; otherwise the row is not in the columns' order.
+    for (size_t i = 0; i < kRequired; ++i) {
+      if (std::any_of(head.begin(), head.end(), [&](const std::string& h) { return trim(h) == kColumns[i]; }))
+        continue;
+      fault(rows_.front().no, pc98::say("there is no column %s (the first row names the columns, in "
+                                        "this order, separated by tabs: %s; an id column may come "
+                                        "first)",
+                                        kColumns[i], names));
+      return false;
     }
-    return ok;
+    fault(rows_.front().no, pc98::say("the first row must name the columns, separated by tabs: %s "
+                                      "(an id column may come first)",
+                                      names));
+    return false;
   }
 
   // The cells of a row, as many as the columns at least; a fault for any beyond them.
@@ -396,13 +338,59 @@ class TsvReader {
     return id;
   }
 
+  // A column by its name and its letter in the spreadsheet.
+  std::string column_label(size_t column) const {
+    std::string letter;
+    for (size_t n = column + first_ + 1; n > 0; n = (n - 1) / 26)
+      letter.insert(letter.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return pc98::say("column %s (%s)", kColumns[column], letter);
+  }
+
+  // A year as a spreadsheet shows it rather than as digits: full-width digits, 年 after it, a
+  // thousands separator. A fault that says how to mend it, and the digits meant; empty when the
+  // cell is none of these.
+  std::string year_cell(const std::string& cell, int row) {
+    std::string digits;
+    bool wide = false, nen = false, separator = false;
+    for (size_t i = 0; i < cell.size();) {
+      const size_t start = i;
+      char32_t c = 0;
+      if (!pc98::next_utf8(cell, i, c)) return {};
+      if (c >= U'０' && c <= U'９') {
+        wide = true;
+        digits += static_cast<char>('0' + (c - U'０'));
+      } else if (c == U'年') {
+        nen = true;
+      } else if (c == U',' || c == U'，' || c == U'.') {
+        separator = true;
+      } else if (c >= U'0' && c <= U'9') {
+        digits += cell[start];
+      } else {
+        return {};
+      }
+    }
+    if (digits.empty() || !(wide || nen || separator)) return {};
+    const std::string where = column_label(2);
+    if (wide)
+      fault(row, pc98::say("%s: the year 「%s」 is in full-width digits: type it in half-width "
+                           "digits (半角数字で): %s",
+                           where, cell, digits));
+    else if (nen)
+      fault(row, pc98::say("%s: the year 「%s」 has 年 in it: give the digits alone (%s); where the "
+                           "spreadsheet adds 年, set the cell's number format to a plain number",
+                           where, cell, digits));
+    else
+      fault(row, pc98::say("%s: the year 「%s」 has a thousands separator: set the cell's number "
+                           "format in the spreadsheet to a number without it (%s)",
+                           where, cell, digits));
+    return digits;
+  }
+
   void item_row(const ItemRow& ir) {
     const Row& row = *ir.row;
     std::vector<std::string> cells = ir.cells;
     for (auto& s : cells) s = trim(s);
-    auto text = [&](size_t column) {
-      return sjis(cells[column], row.no, pc98::say("column %s", kColumns[column]));
-    };
+    auto text = [&](size_t column) { return sjis(cells[column], row.no, column_label(column)); };
     Item it;
     it.src = row.no;
     if (first_) it.id = item_id(ir);
@@ -414,7 +402,8 @@ class TsvReader {
                        pc98::translated("unknown level 「%s」: give the name of a #level row or its "
                                         "number from 0"),
                        row.no);
-    it.year = text(2);
+    it.year = year_cell(utf8(cells[2]), row.no);
+    if (it.year.empty()) it.year = text(2);
     it.event = text(3);
     it.question = text(4);
     it.answer = text(5);
@@ -430,7 +419,7 @@ class TsvReader {
   }
 
   std::string_view text_;
-  std::string converted_;
+  std::string decoded_, converted_;
   bool whole_ = false;
   TsvResult r_;
   std::vector<Row> rows_;
@@ -448,10 +437,11 @@ class TsvReader {
 TsvResult read_tsv(std::string_view text) { return TsvReader(text).read(); }
 
 bool is_table(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string_view first = bytes.substr(0, bytes.find('\n'));
-  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-  const std::vector<std::string> head = split(first, '\t');
+  const TableText t = decode_table(bytes);
+  std::string_view text = t.utf8;
+  const std::vector<RawRow> rows = table_rows(text.substr(0, std::min(text.find('\n'), text.find('\r'))));
+  if (rows.empty()) return false;
+  const std::vector<std::string>& head = rows[0].cells;
   const size_t lead = !head.empty() && trim(head[0]) == kIdColumn ? 1 : 0;
   return head.size() >= lead + 2 && trim(head[lead]) == kColumns[0] &&
          trim(head[lead + 1]) == kColumns[1];

@@ -1,4 +1,5 @@
 // The process entry: reads the options, chooses the host, starts the machine and the program.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,31 +23,6 @@
 
 namespace {
 
-std::string usage() {
-  return pc98::say(
-      "usage: koyomi [options]\n"
-      "  --scale N          window size: 640 x 400 times N (default 2)\n"
-      "  --pc98-digits      the main-row digits and minus are the PC-98's own keys, not the\n"
-      "                     ten-key pad (years are then typed on the ten-key pad only)\n"
-      "  --gpu              draw through SDL's accelerated renderer (loads the GPU libraries)\n"
-      "  --no-mouse         run as if no mouse were there\n"
-      "  --dir DIR          run in the learner directory DIR (records, settings, chronology):\n"
-      "                     made when missing, the shipped chronology installed or updated.\n"
-      "                     Default with a window: $KOYOMI_HOME, else $XDG_DATA_HOME/koyomi,\n"
-      "                     else ~/.local/share/koyomi; a headless run without it stays in the\n"
-      "                     current directory as it is\n"
-      "  --headless         run without a window from a key script (needs --script)\n"
-      "  --script FILE      the key script of a headless run\n"
-      "  --snap-dir DIR     where a headless run writes its snapshots (default: .)\n"
-      "  --trace FILE       a headless run writes its trace to FILE as it goes\n"
-      "  --clock SECONDS    calendar time at the start of a headless run (seconds since 1970)\n"
-      "  --help             this text and the key map\n"
-      "  --version          the version of koyomi\n"
-      "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
-      "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
-      "program waits for input, 4 when the learner directory cannot be made ready.\n");
-}
-
 struct Args {
   bool help = false;
   bool version = false;
@@ -68,89 +44,125 @@ bool whole_number(const std::string& s, long lo, long hi, long& out) {
   return true;
 }
 
-// Fills args; false with a message for the user.
-bool parse(int argc, char** argv, Args& args, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string opt = argv[i];
-    std::string value;
-    bool inline_value = false;
-    if (size_t eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = opt.substr(eq + 1);
-      opt.resize(eq);
-      inline_value = true;
-    }
-    auto take = [&]() -> bool {
-      if (inline_value) return true;
-      if (i + 1 >= argc) {
-        error = pc98::say("%s needs a value", opt);
-        return false;
-      }
-      value = argv[++i];
-      return true;
-    };
-    auto flag = [&]() -> bool {
-      if (inline_value) error = pc98::say("%s takes no value", opt);
-      return !inline_value;
-    };
-    long n = 0;
-    if (opt == "--help") {
-      if (!flag()) return false;
-      args.help = true;
-    } else if (opt == "--version") {
-      if (!flag()) return false;
-      args.version = true;
-    } else if (opt == "--headless") {
-      if (!flag()) return false;
-      args.headless = true;
-    } else if (opt == "--pc98-digits") {
-      if (!flag()) return false;
-      args.sdl_options.pc98_digits = true;
-    } else if (opt == "--gpu") {
-      if (!flag()) return false;
-      args.sdl_options.gpu = true;
-    } else if (opt == "--no-mouse") {
-      if (!flag()) return false;
-      args.sdl_options.mouse = false;
-      args.headless_options.mouse = false;
-    } else if (opt == "--dir") {
-      if (!take()) return false;
-      if (value.empty()) {
-        error = pc98::say("--dir needs a directory");
-        return false;
-      }
-      args.start.learner_dir = value;
-    } else if (opt == "--script") {
-      if (!take()) return false;
-      args.script = value;
-      args.headless_only = true;
-    } else if (opt == "--snap-dir") {
-      if (!take()) return false;
-      args.headless_options.snap_dir = value;
-      args.headless_only = true;
-    } else if (opt == "--trace") {
-      if (!take()) return false;
-      args.headless_options.trace_path = value;
-      args.headless_only = true;
-    } else if (opt == "--clock") {
-      if (!take()) return false;
-      if (!whole_number(value, 0, 253402300799L, n)) {  // up to the end of the year 9999
-        error = pc98::say("--clock needs whole seconds since 1970, not '%s'", value);
-        return false;
-      }
-      args.headless_options.clock = n;
-      args.headless_only = true;
-    } else if (opt == "--scale") {
-      if (!take()) return false;
-      if (!whole_number(value, 1, 16, n)) {
-        error = pc98::say("--scale needs a whole number from 1 to 16, not '%s'", value);
-        return false;
-      }
-      args.sdl_options.scale = static_cast<int>(n);
-    } else {
-      error = pc98::say("unknown option '%s'", argv[i]);
-      return false;
+// Marks a text of --help for the catalogue; it is translated when it is shown.
+constexpr const char* help_text(const char* text) { return text; }
+
+// An option: its name, the name of its value (none for a flag), its text in --help (a line
+// break goes on under the text) and what it does, false with a message for the user.
+struct Option {
+  const char* name;
+  const char* value;
+  const char* help;
+  bool (*act)(Args& args, const std::string& value, std::string& error);
+};
+
+constexpr long CLOCK_MAX = 253402300799L;  // the end of the year 9999
+constexpr long SCALE_MAX = 16;
+
+const Option OPTIONS[] = {
+    {"--scale", "N", help_text("window size: 640 x 400 times N (default 2)"),
+     [](Args& a, const std::string& v, std::string& error) {
+       long n = 0;
+       if (!whole_number(v, 1, SCALE_MAX, n)) {
+         error = pc98::say("--scale needs a whole number from 1 to 16, not '%s'", v);
+         return false;
+       }
+       a.sdl_options.scale = static_cast<int>(n);
+       return true;
+     }},
+    {"--pc98-digits", nullptr,
+     help_text("the main-row digits and minus are the PC-98's own keys, not the\n"
+               "ten-key pad (years are then typed on the ten-key pad only)"),
+     [](Args& a, const std::string&, std::string&) { return a.sdl_options.pc98_digits = true; }},
+    {"--gpu", nullptr,
+     help_text("draw through SDL's accelerated renderer (loads the GPU libraries)"),
+     [](Args& a, const std::string&, std::string&) { return a.sdl_options.gpu = true; }},
+    {"--no-mouse", nullptr, help_text("run as if no mouse were there"),
+     [](Args& a, const std::string&, std::string&) {
+       a.sdl_options.mouse = false;
+       a.headless_options.mouse = false;
+       return true;
+     }},
+    {"--dir", "DIR",
+     help_text("run in the learner directory DIR (records, settings, chronology):\n"
+               "made when missing, the shipped chronology installed or updated.\n"
+               "Default with a window: $KOYOMI_HOME, else $XDG_DATA_HOME/koyomi,\n"
+               "else ~/.local/share/koyomi; a headless run without it stays in the\n"
+               "current directory as it is"),
+     [](Args& a, const std::string& v, std::string& error) {
+       if (v.empty()) {
+         error = pc98::say("--dir needs a directory");
+         return false;
+       }
+       a.start.learner_dir = v;
+       return true;
+     }},
+    {"--headless", nullptr, help_text("run without a window from a key script (needs --script)"),
+     [](Args& a, const std::string&, std::string&) { return a.headless = true; }},
+    {"--script", "FILE", help_text("the key script of a headless run"),
+     [](Args& a, const std::string& v, std::string&) {
+       a.script = v;
+       return a.headless_only = true;
+     }},
+    {"--snap-dir", "DIR", help_text("where a headless run writes its snapshots (default: .)"),
+     [](Args& a, const std::string& v, std::string&) {
+       a.headless_options.snap_dir = v;
+       return a.headless_only = true;
+     }},
+    {"--trace", "FILE", help_text("a headless run writes its trace to FILE as it goes"),
+     [](Args& a, const std::string& v, std::string&) {
+       a.headless_options.trace_path = v;
+       return a.headless_only = true;
+     }},
+    {"--clock", "SECONDS",
+     help_text("calendar time at the start of a headless run (seconds since 1970)"),
+     [](Args& a, const std::string& v, std::string& error) {
+       long n = 0;
+       if (!whole_number(v, 0, CLOCK_MAX, n)) {
+         error = pc98::say("--clock needs whole seconds since 1970, not '%s'", v);
+         return false;
+       }
+       a.headless_options.clock = n;
+       return a.headless_only = true;
+     }},
+    {"--help", nullptr, help_text("this text and the key map"),
+     [](Args& a, const std::string&, std::string&) { return a.help = true; }},
+    {"--version", nullptr, help_text("the version of koyomi"),
+     [](Args& a, const std::string&, std::string&) { return a.version = true; }},
+};
+
+constexpr size_t HELP_COLUMN = 21;  // where the texts of the options start
+
+constexpr const char* EXIT_CODES = help_text(
+    "Exit codes: 0 after a run, 1 when graphics cannot start or the glyph and character\n"
+    "tables are missing, 2 for bad options or a bad script, 3 when the script ends while the\n"
+    "program waits for input, 4 when the learner directory cannot be made ready, 5 when\n"
+    "another copy of koyomi is using the learner directory.\n");
+
+std::string usage() {
+  std::string text = pc98::say("usage: koyomi [options]") + "\n";
+  for (const Option& o : OPTIONS) {
+    std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    left.resize(std::max(HELP_COLUMN, left.size() + 1), ' ');
+    std::string help = pc98::translated(o.help);
+    for (size_t from = 0; from <= help.size();) {
+      size_t end = std::min(help.find('\n', from), help.size());
+      const std::string indent = from == 0 ? left : std::string(HELP_COLUMN, ' ');
+      text += indent + help.substr(from, end - from) + "\n";
+      from = end + 1;
     }
   }
+  return text + pc98::translated(EXIT_CODES);
+}
+
+const Option* find_option(const std::string& name) {
+  for (const Option& o : OPTIONS)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// What the options together require, and the paths made absolute; false with a message.
+bool finish(Args& args, std::string& error) {
   if (args.help || args.version) return true;
   if (args.headless && args.script.empty()) {
     error = pc98::say("--headless needs --script FILE");
@@ -168,6 +180,38 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
   }
   args.start.default_dir = !args.headless;
   return true;
+}
+
+// Fills args; false with a message for the user.
+bool parse(int argc, char** argv, Args& args, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    std::string value;
+    bool inline_value = false;
+    if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      inline_value = true;
+    }
+    const Option* o = find_option(name);
+    if (!o) {
+      error = pc98::say("unknown option '%s'", argv[i]);
+      return false;
+    }
+    if (!o->value && inline_value) {
+      error = pc98::say("%s takes no value", name);
+      return false;
+    }
+    if (o->value && !inline_value) {
+      if (i + 1 >= argc) {
+        error = pc98::say("%s needs a value", name);
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!o->act(args, value, error)) return false;
+  }
+  return finish(args, error);
 }
 
 extern "C" void on_signal(int) { pc98::request_quit(); }

@@ -1,6 +1,7 @@
 // The browser's entry: the learner directory in the browser's storage, the web host, the program.
 // The page (web/koyomi.js) passes its address's settings as arguments:
 //   --script FILE --clock SECONDS   a key script on a virtual clock (the page's test mode)
+//   --then-live                     after the script, the page's own input (tests of the page)
 //   --pc98-digits                   the main-row digits give their own codes, not the ten-key pad
 //   --no-mouse                      run as if no mouse were there
 #include <emscripten.h>
@@ -34,10 +35,21 @@ EM_ASYNC_JS(int, js_load_learner_dir, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
-  return await new Promise((resolve) => FS.syncfs(true, (err) => resolve(err ? 1 : 0)));
+  // A browser that refuses the storage may throw instead of failing the call.
+  try {
+    return await new Promise((resolve) => FS.syncfs(true, (err) => resolve(err ? 1 : 0)));
+  } catch (e) {
+    return 1;
+  }
 });
-EM_JS(void, js_finished, (const char* how), { koyomi.finished(UTF8ToString(how)); });
+// The end of the program frees the learner's files for another tab (web/lock.js).
+EM_JS(void, js_finished, (const char* how), {
+  if (window.koyomiLock) koyomiLock.ended();
+  koyomi.finished(UTF8ToString(how));
+});
+EM_JS(void, js_stopped_for_another_tab, (), { koyomiLock.stopped(); });
 EM_JS(void, js_status, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
+EM_JS(void, js_storage_refused, (), { koyomi.storageRefused(); });
 
 struct Args {
   pc98::WebHost::Options options;
@@ -68,6 +80,8 @@ bool parse(int argc, char** argv, Args& args, std::string& error) {
         return false;
       }
       args.options.clock = n;
+    } else if (opt == "--then-live") {
+      args.options.then_live = true;
     } else if (opt == "--pc98-digits") {
       args.options.pc98_digits = true;
     } else if (opt == "--no-mouse") {
@@ -87,7 +101,18 @@ std::unique_ptr<pc98::KeyScript> read_script(const std::string& path) {
   return std::make_unique<pc98::KeyScript>(text);
 }
 
+pc98::WebHost* g_host = nullptr;
+
 }  // namespace
+
+// For the page's tests: the text screen as shown (valid until the next call), and the code of
+// the last key the page gave (-1 for none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* koyomi_screen_text() {
+  static std::string text;
+  text = pc98::screen_text();
+  return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int koyomi_last_key() { return g_host ? g_host->last_key() : -1; }
 
 int main(int argc, char** argv) {
   Args args;
@@ -110,21 +135,25 @@ int main(int argc, char** argv) {
     js_status(("koyomi: " + error).c_str());
     return 1;
   }
-  if (js_load_learner_dir(kLearnerDir) != 0)
-    js_status("ブラウザーの保存場所 (IndexedDB) が使えません。記録は保存されません。");
+  if (js_load_learner_dir(kLearnerDir) != 0) js_storage_refused();
   // The C library's own mask would leave written files unreadable.
   umask(kFileMask);
 
   pc98::WebHost host(args.options, std::move(script));
+  g_host = &host;
   pc98::boot(&host);
   KoyomiStart start;
   start.learner_dir = kLearnerDir;  // readied as a desktop learner directory is
+  start.settings_at_once = true;    // a tab is closed without 終了
   int code = 0;
   try {
     code = koyomi_main(start);
   } catch (const pc98::WebHost::ScriptEnded&) {
     host.show_now();
     js_finished("script");
+    return 0;
+  } catch (const pc98::WebHost::TakenOver&) {
+    js_stopped_for_another_tab();
     return 0;
   }
   js_finished("ended");

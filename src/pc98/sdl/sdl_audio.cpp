@@ -16,6 +16,9 @@ constexpr int BELL_HZ = 2000;
 constexpr int BELL_MS = 100;
 constexpr int MAX_HZ = 20000;
 constexpr int RING = 64;
+// A tone switched off sooner than this after it was switched on never sounds: the tone before
+// it fades out instead (the tone patterns end by setting a tone and switching it off at once).
+constexpr double AT_ONCE_MS = 0.1;
 
 // Milliseconds on the performance counter, finer than SDL's ticks, for placing tone changes.
 double now_ms() {
@@ -43,6 +46,8 @@ struct Beeper::State {
   double clock_ms = -1;  // program time of the next sample; -1 until the first buffer
   int hz = 0;            // the frequency asked for
   int playing_hz = 0;    // what sounds (kept while the tone fades out)
+  int replaced_hz = 0;   // the frequency asked for before the last tone was switched on
+  double on_ms = 0;      // when the last tone was switched on
   double phase = 0;
   float gain = 0;  // 0..1, ramped to keep the switching clean
   int bell_len = 0, bell_pos = 0;
@@ -61,10 +66,19 @@ struct Beeper::State {
     ++count;
   }
   void pop() {
-    hz = ring[head].hz;
-    if (hz > 0) playing_hz = hz;
+    const Change c = ring[head];
     head = (head + 1) % RING;
     --count;
+    if (c.hz > 0) {
+      if (c.hz != hz) {
+        replaced_hz = hz;
+        on_ms = c.at_ms;
+      }
+      playing_hz = c.hz;
+    } else if (replaced_hz > 0 && c.at_ms - on_ms < AT_ONCE_MS) {
+      playing_hz = replaced_hz;
+    }
+    hz = c.hz;
   }
 };
 

@@ -3,16 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
+#include "pc98/fs.h"
 #include "pc98/input.h"
 #include "pc98/machine.h"
 #include "pc98/say.h"
 #include "pc98/sdl/sdl_audio.h"
 #include "pc98/sdl/sdl_parts.h"
 #include "pc98/sdl/sdl_screen.h"
+#include "pc98/shared_files.h"
+#include "pc98/window_icon.h"
 
 namespace pc98 {
 
@@ -21,6 +23,19 @@ namespace {
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// A missing or short icon file leaves the window manager's default: nothing else depends on it.
+void set_window_icon(SDL_Window* window) {
+  std::string rgb;
+  if (!fs::read(shared_files::path(WINDOW_ICON_FILE), WINDOW_ICON_BYTES, rgb) ||
+      rgb.size() != static_cast<size_t>(WINDOW_ICON_BYTES))
+    return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 24,
+                                                         WINDOW_ICON_SIZE * 3, SDL_PIXELFORMAT_RGB24);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -32,8 +47,6 @@ struct SdlHost::Impl {
   sdl::Screen screen;
   int refresh = 60;
   bool text_on = false;
-  // Pointer motion in window units not yet passed on as whole graphics pixels.
-  double rest_x = 0, rest_y = 0;
   sdl::Beeper beeper;
   uint64_t last_input = 0;
 
@@ -67,16 +80,11 @@ struct SdlHost::Impl {
     screen.redraw();
   }
 
-  void motion(int xrel, int yrel, InputSink& input) {
-    double unit = screen.unit();
-    if (unit <= 0) return;
-    rest_x += xrel;
-    rest_y += yrel;
-    int dx = static_cast<int>(std::trunc(rest_x / unit));
-    int dy = static_cast<int>(std::trunc(rest_y / unit));
-    rest_x -= dx * unit;
-    rest_y -= dy * unit;
-    if (dx || dy) input.mouse_motion(dx, dy);
+  // The window's pointer points: the program finds the item under it. Beside the frame (the
+  // black margin of a full screen) it moves nothing.
+  void point(int wx, int wy, InputSink& input) {
+    int x = 0, y = 0;
+    if (screen.frame_point(wx, wy, x, y)) input.mouse_at(x, y);
   }
 
   void key(const SDL_KeyboardEvent& e, InputSink& input) {
@@ -125,11 +133,12 @@ struct SdlHost::Impl {
         if (text_on) input.text(e.text.text);
         break;
       case SDL_MOUSEMOTION:
-        if (options.mouse) motion(e.motion.xrel, e.motion.yrel, input);
+        if (options.mouse) point(e.motion.x, e.motion.y, input);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
+          if (e.type == SDL_MOUSEBUTTONDOWN) point(e.button.x, e.button.y, input);
           input.mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
           return false;
         }
@@ -156,6 +165,10 @@ SdlHost::SdlHost(Options options) : impl_(std::make_unique<Impl>()) {
   // The window surface goes straight to the window system, not through OpenGL: no GPU
   // libraries and their threads are loaded for it.
   if (!impl_->options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The window's class is the desktop entry's StartupWMClass (X11) and its name (Wayland), so
+  // that a dock groups the window with its launcher, whatever the program file is called.
+  setenv("SDL_VIDEO_X11_WMCLASS", WM_CLASS, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", WAYLAND_APP_ID, 0);
 }
 
 SdlHost::~SdlHost() {
@@ -201,9 +214,10 @@ bool SdlHost::open_display() {
     return false;
   }
   SDL_SetWindowMinimumSize(s.window, SCREEN_W / 2, SCREEN_H / 2);
-  // Text input runs only while the line input reads; the pointer is hidden over the window.
+  set_window_icon(s.window);
+  // Text input runs only while the line input reads. The pointer points at what a click chooses.
   SDL_StopTextInput();
-  SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_ENABLE);
   s.text_on = false;
   s.update_refresh();
   s.screen.redraw();

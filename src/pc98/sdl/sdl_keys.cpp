@@ -137,7 +137,7 @@ std::string SdlHost::key_map_help() {
       "  F11                                full screen on and off (not passed on)\n"
       "With --pc98-digits the main-row digits and minus are the PC-98's own keys; years\n"
       "are then typed on the ten-key pad only.\n"
-      "Mouse: motion and the left and right buttons; the pointer is hidden over the window.\n");
+      "Mouse: a click on a menu button, an era or a row chooses it; either button.\n");
 }
 
 }  // namespace pc98

@@ -1,6 +1,7 @@
 #include "pc98/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -191,7 +192,7 @@ void Screen::redraw_surface(SDL_Surface* out) {
   dst_ = fit_frame(out->w, out->h);
   int ww = 0;
   SDL_GetWindowSize(window_, &ww, nullptr);
-  if (dst_.w > 0 && out->w > 0 && ww > 0) unit_ = static_cast<double>(dst_.w) / SCREEN_W * ww / out->w;
+  if (dst_.w > 0 && out->w > 0 && ww > 0) set_units(ww, out->w);
   SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
   if (have_frame_) {
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
@@ -208,11 +209,25 @@ void Screen::render() {
   dst_ = fit_frame(ow, oh);
   int ww = 0;
   SDL_GetWindowSize(window_, &ww, nullptr);
-  if (dst_.w > 0 && ow > 0 && ww > 0) unit_ = static_cast<double>(dst_.w) / SCREEN_W * ww / ow;
+  if (dst_.w > 0 && ow > 0 && ww > 0) set_units(ww, ow);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (have_frame_) SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
   SDL_RenderPresent(renderer_);
+}
+
+void Screen::set_units(int window_w, int out_w) {
+  const double per_out = static_cast<double>(window_w) / out_w;
+  unit_ = static_cast<double>(dst_.w) / SCREEN_W * per_out;
+  origin_x_ = dst_.x * per_out;
+  origin_y_ = dst_.y * per_out;
+}
+
+bool Screen::frame_point(int wx, int wy, int& x, int& y) const {
+  if (unit_ <= 0) return false;
+  x = static_cast<int>(std::floor((wx - origin_x_) / unit_));
+  y = static_cast<int>(std::floor((wy - origin_y_) / unit_));
+  return x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H;
 }
 
 }  // namespace pc98::sdl

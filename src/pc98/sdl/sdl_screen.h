@@ -39,6 +39,8 @@ class Screen {
   void redraw();
   // Window units per frame pixel, as the mouse moves.
   double unit() const { return unit_; }
+  // The frame pixel under a point of the window (window units); false beside the frame.
+  bool frame_point(int wx, int wy, int& x, int& y) const;
 
  private:
   bool open_surface();
@@ -46,6 +48,7 @@ class Screen {
   void redraw_surface(SDL_Surface* out);
   void render();  // the renderer's whole output, from its texture
   void convert(const uint8_t* rgb, const FrameRect& rect);
+  void set_units(int window_w, int out_w);  // unit_ and the origin from the window's width
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -57,6 +60,7 @@ class Screen {
   SDL_Rect dst_{0, 0, 0, 0};  // where the frame is in the output
   int out_w_ = 0, out_h_ = 0;
   double unit_ = 1;
+  double origin_x_ = 0, origin_y_ = 0;  // the frame's top left in window units
 };
 
 }  // namespace pc98::sdl

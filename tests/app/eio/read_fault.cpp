@@ -1,10 +1,12 @@
 // Preloaded into the program by the application tests: read() fails with EIO on the file whose
 // name (without its folder) is KOYOMI_EIO_FILE, from its KOYOMI_EIO_AFTER-th opening on
-// (counted from 0; 0 when unset), as on a failing disk.
+// (counted from 0; 0 when unset), as on a failing disk. With KOYOMI_NO_FLOCK set, flock() fails
+// with ENOLCK, as on a network file system without locks.
 #undef _FORTIFY_SOURCE  // this file defines open itself
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +97,15 @@ ssize_t read(int fd, void* buf, size_t n) {
   }
   static auto real = next<ssize_t (*)(int, void*, size_t)>("read");
   return real(fd, buf, n);
+}
+
+int flock(int fd, int operation) {
+  if (std::getenv("KOYOMI_NO_FLOCK")) {
+    errno = ENOLCK;
+    return -1;
+  }
+  static auto real = next<int (*)(int, int)>("flock");
+  return real(fd, operation);
 }
 
 int close(int fd) {
