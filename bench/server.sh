@@ -81,10 +81,11 @@ one_database() {
   wait "$pid" 2>/dev/null || true
 }
 
-# The body: the result file of a learner who has done some sets.
+# The body: the result file after one exam set of ten items, so that a new file changes what a
+# save after a set changes (the class report keeps each changed item).
 python3 - "$work/result.rec" <<'PY'
 import sys
-rows = ["%d %d" % (i % 7, min(i % 3, i % 7)) for i in range(257)]
+rows = ["1 %d" % (i % 2) if i < 10 else "0 0" for i in range(257)]
 open(sys.argv[1], "wb").write("".join(r + "\r\n" for r in rows).encode())
 PY
 export KOYOMI_BENCH_BODY=$work/result.rec

@@ -214,7 +214,8 @@ Outcome restore_conflict(Db& db, const Ctx& c) {
   auto row = conflict_row(db, c, *tg);
   if (!row) return error_response(404, "not_found", "その預かりコピーはありません。");
   std::string name = row->s(1), bytes = row->s(2);
-  int64_t version = store_version(db, tg->student_id, tg->class_id, name, bytes);
+  int64_t version = store_version(db, tg->student_id, tg->class_id, name, bytes,
+                                  current_version(db, tg->student_id, name));
   db.query("UPDATE conflicts SET restored = ? WHERE id = ?", {now_ms(), row->i(0)});
   return json_response(
       200, {{"name", name}, {"version", std::to_string(version)}, {"size", bytes.size()}});

@@ -57,10 +57,16 @@ json file_json(const std::string& name, int64_t version, size_t size) {
 
 }  // namespace
 
+std::optional<int64_t> current_version(Db& db, int64_t student_id, const std::string& name) {
+  Rows r = db.query("SELECT version_id FROM files WHERE student_id = ? AND name = ?",
+                    {student_id, name});
+  if (r.empty()) return std::nullopt;
+  return r[0].i(0);
+}
+
 int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
-                      const std::string& bytes) {
+                      const std::string& bytes, std::optional<int64_t> before) {
   int64_t now = now_ms();
-  std::optional<Current> before = current_file(db, student_id, name);
   int64_t version =
       db.query(
             "INSERT INTO file_versions (student_id, name, bytes, size, accepted) VALUES (?, ?, ?, ?, ?) RETURNING id",
@@ -71,8 +77,12 @@ int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::s
       "INSERT INTO files (student_id, name, version_id) VALUES (?, ?, ?) "
       "ON CONFLICT (student_id, name) DO UPDATE SET version_id = excluded.version_id",
       {student_id, name, version});
+  // The bytes replaced, read by the version's key: the check of the new file did not need them.
+  std::string previous;
+  if (before)
+    previous = db.query("SELECT bytes FROM file_versions WHERE id = ?", {*before}).at(0).s(0);
   AcceptedFile accepted{
-      student_id, class_id, name, version, now, &bytes, before ? &before->bytes : nullptr};
+      student_id, class_id, name, version, now, &bytes, before ? &previous : nullptr};
   on_file_accepted(db, accepted);
   return version;
 }
@@ -130,19 +140,20 @@ Outcome put_file(Db& db, const Ctx& c) {
   if (!if_match && !if_none)
     return error_response(428, "precondition_required",
                           "どの版を書き換えるのかが送られていません。");
-  auto cur = current_file(db, s->id, name);
-  bool fits = if_match ? cur && unquoted(c.req->header("if-match")) == std::to_string(cur->version)
+  // Only the version: the bytes it replaces are not needed to check the file or to keep it.
+  std::optional<int64_t> cur = current_version(db, s->id, name);
+  bool fits = if_match ? cur && unquoted(c.req->header("if-match")) == std::to_string(*cur)
                        : !cur && c.req->header("if-none-match") == "*";
   if (!fits) {
     Response r = json_response(
         412, {{"error", "version_mismatch"},
               {"message",
                "ほかの端末で先に保存された記録があります。サーバーの記録がそのまま残ります。"},
-              {"version", cur ? json(std::to_string(cur->version)) : json(nullptr)}});
-    if (cur) r.headers.emplace_back("ETag", "\"" + std::to_string(cur->version) + "\"");
+              {"version", cur ? json(std::to_string(*cur)) : json(nullptr)}});
+    if (cur) r.headers.emplace_back("ETag", "\"" + std::to_string(*cur) + "\"");
     return r;
   }
-  int64_t version = store_version(db, s->id, s->class_id, name, c.req->body);
+  int64_t version = store_version(db, s->id, s->class_id, name, c.req->body, cur);
   Response r = json_response(cur ? 200 : 201, file_json(name, version, c.req->body.size()));
   r.headers.emplace_back("ETag", "\"" + std::to_string(version) + "\"");
   return r;

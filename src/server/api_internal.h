@@ -118,8 +118,11 @@ Outcome class_report(Db& db, const Ctx& c);
 Outcome class_report_table(Db& db, const Ctx& c);
 Outcome my_progress(Db& db, const Ctx& c);
 
-// A new version of a learner's file, made current; its id is the version.
+// The current version of a learner's file, if there is one.
+std::optional<int64_t> current_version(Db& db, int64_t student_id, const std::string& name);
+// A new version of a learner's file, made current over the version before (nothing for a new
+// file); its id is the version.
 int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
-                      const std::string& bytes);
+                      const std::string& bytes, std::optional<int64_t> before);
 
 }  // namespace server::api

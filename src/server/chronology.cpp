@@ -5,7 +5,6 @@
 #include "data/d_file.h"
 #include "koyomi-dat/chronology.h"
 #include "pc98/fs.h"
-#include "pc98/say.h"
 #include "pc98/shared_files.h"
 
 namespace server {
@@ -18,17 +17,15 @@ ChronologyCheck check_chronology(std::string_view bytes) {
   }
   dat::ReadResult r;
   if (dat::is_table(bytes))
-    r.faults.push_back({1, pc98::say("this is a table (TSV), not a data file: check the data file "
-                                     "that koyomi-dat build %s jnenpyo.dat makes from it",
-                                     "FILE.tsv")});
+    r.faults.push_back(
+        {1,
+         "これは年表の表（TSV）です。koyomi-dat build で表から作ったデータファイル jnenpyo.dat を送ってください。"});
   else
     r = dat::read_dat(bytes);
-  for (const dat::Fault& f : r.faults) {
-    std::string m =
-        f.ref ? pc98::fill(pc98::translated("%s (line %s)"), {f.message, std::to_string(f.ref)})
-              : f.message;
-    out.faults.push_back({f.line, m});
-  }
+  // A fault that points at another line names it as koyomi-dat check does.
+  for (const dat::Fault& f : r.faults)
+    out.faults.push_back(
+        {f.line, f.ref ? f.message + "（" + std::to_string(f.ref) + " 行目）" : f.message});
   out.items = static_cast<int>(r.data.items.size());
   out.ok = out.faults.empty();
   if (!out.ok)

@@ -69,8 +69,5 @@ std::string new_join_code() { return random_code(kJoinCodeLength); }
 
 std::string new_one_time_password() { return random_code(kOneTimeLength); }
 
-bool same(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 }  // namespace server::crypto

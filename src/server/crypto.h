@@ -25,7 +25,4 @@ extern const char kCodeAlphabet[];
 // A one-time password: 12 characters of the same alphabet.
 std::string new_one_time_password();
 
-// Equal bytes, in time that depends only on the lengths.
-bool same(std::string_view a, std::string_view b);
-
 }  // namespace server::crypto

@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+#include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
@@ -20,20 +21,21 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+// From the start of a request's wait to the end of its body: a keep-alive connection's idle
+// time, and a slow sender's.
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
-constexpr auto kRequestTimeout = std::chrono::seconds(30);
 constexpr size_t kHeaderMax = 16 * 1024;
 constexpr size_t kBodyCeiling = 1024 * 1024;  // beyond any route's own limit
+constexpr auto kDrainTimeout = std::chrono::seconds(2);
+constexpr size_t kDrainMax = 4 * 1024 * 1024;
 
 const char kCsp[] =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
     "img-src 'self' data: blob:; connect-src 'self'; object-src 'none'; base-uri 'self'; form-action 'self'; "
     "frame-ancestors 'none'";
 
-std::mutex g_log_mu;
-
 void log_line(const std::string& method, const std::string& path, int status, double ms) {
-  std::lock_guard lock(g_log_mu);
+  // One call: stdio's own lock keeps the lines whole.
   std::fprintf(stderr, "%s %s %d %.1f ms\n", method.c_str(), path.c_str(), status, ms);
 }
 
@@ -98,7 +100,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t limit = Api::body_limit(method_, path_);
     if (parser_->content_length() && *parser_->content_length() > limit) return refuse_large();
     parser_->body_limit(limit);
-    stream_.expires_after(kRequestTimeout);
     http::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code e, size_t) { self->on_body(e); });
@@ -117,7 +118,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     r.content_type = "application/json";
     r.body = R"({"error":"too_large","message":"送られたファイルが大きすぎます。"})";
     keep_alive_ = false;
+    unread_body_ = true;
     write(std::move(r));
+  }
+
+  // After refusing a body that is still coming: the answer's end is sent, what the client still
+  // sends is read and dropped a while, then the connection closes. Closed at once, the client
+  // would meet a reset while it sends, before it reads the answer.
+  void drain() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream_.expires_after(kDrainTimeout);
+    stream_.async_read_some(net::buffer(drain_buf_),
+                            [self = shared_from_this()](beast::error_code e, size_t n) {
+                              self->drained_ += n;
+                              if (e || self->drained_ > kDrainMax) return self->close();
+                              self->drain();
+                            });
   }
 
   void on_body(beast::error_code ec) {
@@ -139,7 +156,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto routed = server_.api().route(req);
     if (auto* r = std::get_if<Response>(&routed)) return write(std::move(*r));
     // The answer comes from a worker thread; the guard keeps the loop running till then.
-    auto guard = net::make_work_guard(server_.ioc());
+    auto guard = net::make_work_guard(stream_.get_executor());
     server_.workers().submit(
         std::move(std::get<Job>(routed)),
         [self = shared_from_this(), guard = std::move(guard)](Response r) mutable {
@@ -171,6 +188,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                                         .count();
                         log_line(self->method_, loggable(self->path_), status, ms);
                         self->method_.clear();
+                        if (!ec && self->unread_body_) return self->drain();
                         if (ec || !keep) return self->close();
                         self->read();
                       });
@@ -190,11 +208,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::chrono::steady_clock::time_point started_;
   bool busy_ = false;
   bool keep_alive_ = true;
+  bool unread_body_ = false;
+  size_t drained_ = 0;
+  std::array<char, 16 * 1024> drain_buf_;
 };
 
-HttpServer::HttpServer(net::io_context& ioc, const tcp::endpoint& at, const Api& api,
-                       Workers& workers, StaticSite& site)
-    : ioc_(ioc), acceptor_(net::make_strand(ioc)), api_(api), workers_(workers), site_(site) {
+HttpServer::HttpServer(const std::vector<net::io_context*>& loops, const tcp::endpoint& at,
+                       const Api& api, Workers& workers, StaticSite& site)
+    : loops_(loops),
+      acceptor_(net::make_strand(*loops.at(0))),
+      api_(api),
+      workers_(workers),
+      site_(site) {
   acceptor_.open(at.protocol());
   acceptor_.set_option(net::socket_base::reuse_address(true));
   acceptor_.bind(at);
@@ -204,7 +229,8 @@ HttpServer::HttpServer(net::io_context& ioc, const tcp::endpoint& at, const Api&
 void HttpServer::start() { accept(); }
 
 void HttpServer::accept() {
-  acceptor_.async_accept(net::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
+  net::io_context& loop = *loops_[next_loop_++ % loops_.size()];
+  acceptor_.async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
     if (ec) {
       if (!acceptor_.is_open()) return;
       return accept();

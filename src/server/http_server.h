@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "server/api.h"
 #include "server/static_site.h"
@@ -20,8 +21,11 @@ class Connection;
 
 class HttpServer {
  public:
-  HttpServer(boost::asio::io_context& ioc, const boost::asio::ip::tcp::endpoint& at, const Api& api,
-             Workers& workers, StaticSite& site);
+  // One loop per thread, each with its own connections: loops that share nothing need no locks.
+  // The first takes the new connections.
+  HttpServer(const std::vector<boost::asio::io_context*>& loops,
+             const boost::asio::ip::tcp::endpoint& at, const Api& api, Workers& workers,
+             StaticSite& site);
   boost::asio::ip::tcp::endpoint local() const { return acceptor_.local_endpoint(); }
   void start();
   // No new connections; idle ones close, busy ones after their answer.
@@ -30,14 +34,14 @@ class HttpServer {
   const Api& api() const { return api_; }
   Workers& workers() { return workers_; }
   StaticSite& site() { return site_; }
-  boost::asio::io_context& ioc() { return ioc_; }
   bool stopping() const { return stopping_; }
   void forget();
 
  private:
   void accept();
 
-  boost::asio::io_context& ioc_;
+  std::vector<boost::asio::io_context*> loops_;
+  size_t next_loop_ = 0;
   // On a strand of its own: its handlers and stop never run at once.
   boost::asio::ip::tcp::acceptor acceptor_;
   const Api& api_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pc98/shared_files.h"
 #include "server/accounts.h"
 #include "server/api.h"
+#include "server/checkpointer.h"
 #include "server/crypto.h"
 #include "server/db.h"
 #include "server/http_server.h"
@@ -115,20 +117,41 @@ int serve(const Options& o) {
     auto db = server::open_db(o.db);
     server::migrate(*db);
   }
-  int db_threads = server::is_sqlite_url(o.db) ? 1 : kPgConnections;
+  bool sqlite = server::is_sqlite_url(o.db);
+  int db_threads = sqlite ? 1 : kPgConnections;
   std::string url = o.db;
-  server::Workers workers([url] { return server::open_db(url); }, db_threads, kCpuThreads);
+  std::optional<server::Checkpointer> checkpoints;
+  if (sqlite) checkpoints.emplace(server::sqlite_path(o.db));
+  server::Workers workers(
+      [url, sqlite] {
+        auto db = server::open_db(url);
+        if (sqlite) db->exec("PRAGMA wal_autocheckpoint=0");
+        return db;
+      },
+      db_threads, kCpuThreads);
 
   int threads =
       o.threads ? o.threads
                 : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-  boost::asio::io_context ioc(threads);
+  std::vector<std::unique_ptr<boost::asio::io_context>> loops;
+  std::vector<boost::asio::io_context*> loop_ptrs;
+  for (int k = 0; k < threads; ++k) {
+    loops.push_back(std::make_unique<boost::asio::io_context>(1));
+    loop_ptrs.push_back(loops.back().get());
+  }
+  boost::asio::io_context& ioc = *loops[0];
   server::Api api(std::move(config));
   server::StaticSite site(o.site);
-  server::HttpServer http(ioc, {address, static_cast<unsigned short>(port)}, api, workers, site);
+  server::HttpServer http(loop_ptrs, {address, static_cast<unsigned short>(port)}, api, workers,
+                          site);
+  // The other loops have no work until a connection comes: they wait for the stop.
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> idle;
+  for (size_t k = 1; k < loops.size(); ++k) idle.push_back(boost::asio::make_work_guard(*loops[k]));
   boost::asio::signal_set signals(ioc, SIGTERM, SIGINT);
   signals.async_wait([&](const boost::system::error_code& e, int) {
-    if (!e) http.stop();
+    if (e) return;
+    http.stop();
+    for (auto& g : idle) g.reset();
   });
   http.start();
   auto at = http.local();
@@ -138,7 +161,7 @@ int serve(const Options& o) {
   std::fflush(stdout);
 
   std::vector<std::thread> pool;
-  for (int k = 1; k < threads; ++k) pool.emplace_back([&ioc] { ioc.run(); });
+  for (int k = 1; k < threads; ++k) pool.emplace_back([l = loops[k].get()] { l->run(); });
   ioc.run();
   for (auto& t : pool) t.join();
   workers.stop();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 #include "pc98/fs.h"
@@ -131,7 +132,7 @@ Response StaticSite::serve(const Request& req) {
   }
   std::shared_ptr<const std::string> bytes;
   {
-    std::lock_guard lock(mu_);
+    std::shared_lock lock(mu_);
     auto it = cache_.find(rel);
     if (it != cache_.end() && it->second.size == size && it->second.mtime_ns == mtime_ns)
       bytes = it->second.bytes;

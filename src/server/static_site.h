@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -27,7 +27,7 @@ class StaticSite {
     std::shared_ptr<const std::string> bytes;
   };
   std::string root_;
-  std::mutex mu_;
+  std::shared_mutex mu_;  // every thread reads the cache, seldom one writes
   std::unordered_map<std::string, Entry> cache_;
   size_t cached_bytes_ = 0;
 };

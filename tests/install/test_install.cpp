@@ -64,7 +64,8 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
                            "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
                            "share/doc/koyomi/guide-ja.md", "share/doc/koyomi/jnenpyo.tsv",
                            "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb",
-                           "share/man/man1/koyomi-server.1", "lib/systemd/system/koyomi-server.service"})
+                           "share/man/man1/koyomi-server.1", "share/man/ja/man1/koyomi-server.1",
+                           "lib/systemd/system/koyomi-server.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
   // A Debian build leaves these two to debhelper.
   if (KOYOMI_PACKAGE_DOCS) {
