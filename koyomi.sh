@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds koyomi when needed and starts it; options go to the program.
 # The program chooses and readies the learner's directory itself (--dir DIR, else KOYOMI_HOME,
 # else $XDG_DATA_HOME/koyomi, else ~/.local/share/koyomi).

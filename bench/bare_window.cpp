@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The smallest SDL2 window-surface program: a window of koyomi's size filled once, then waiting
 // for events until it is closed. bench/bench.sh measures it beside koyomi.
 #include <SDL.h>

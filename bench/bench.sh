@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What the program costs while a learner looks at it: idle CPU and wake-ups of a real window on
 # four screens (Xvfb, SDL's dummy audio driver, all threads from /proc/PID/task/*/schedstat),
 # the resident memory and threads of the running window, the headless start to the first wait,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a command and prints its wall time in milliseconds and its peak resident memory in KB,
 // for the start-up figures of bench/bench.sh.
 // usage: koyomi_bench_launch COMMAND [ARGS...]   prints "MS KB EXIT_CODE"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The class report's costs (bench/server.sh runs it too):
 # - the report page of a class of 40 students with 8 weeks of generated history, opened in
 #   headless Chromium: ms from navigation until drawn, median of 5 fresh profiles;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A class with weeks of made-up but lawful history: each learner practises on some days, in
 // exam sets of ten as the program asks them, right more often as the weeks go by. Writes the
 // class report as the self-contained page, and its JSON.

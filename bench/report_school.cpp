@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report's query on a school of generated classes: fills a database (the server's
 // schema) with classes of 40 students and weeks of history, then times the report of each class
 // as the server makes it: its learners and history read, the figures, the JSON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Made-up but lawful history of a class for the report's benches: each learner practises on
 // some days, in exam sets of ten as the program asks them, right more often as the weeks go by.
 #pragma once

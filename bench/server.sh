@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What koyomi-server costs: requests/s of a static file of the site against nginx serving the
 # same folder, PUT of a result file at 50, 200 and 1000 connections on SQLite and on PostgreSQL
 # (requests/s, p50, p99), and the server's resident memory with 1000 idle connections.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How soon a tone sounds when the audio device was closed: nine times, a tone that opens the
 // device, from the request to its first sample in the stream; prints the median and the worst.
 // The SDL audio driver is SDL's choice (SDL_AUDIODRIVER chooses another).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Renders the Markdown guide as one web page: guide_html.py GUIDE.md OUT.html.
 
 The headings get the anchors that the guide's own links use (its text, spaces as hyphens), so

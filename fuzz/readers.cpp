@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readers of the learner's files under any bytes: one input is read as each kind of file the
 // program reads (settings, chronology codes and texts, record header, result file, and the setup
 // step's id and count readers), and what each keeps must be what the program can use. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs inputs of the reader fuzzer without libFuzzer, so that a build with any compiler tries its
 // seed corpus as a test: each file named, and each file of each folder named.
 #include <algorithm>

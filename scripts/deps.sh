@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the build, the program and the tests need, when any is missing.
 # The fonts and FreeType are for the build only: it turns them into the glyph table; gettext's
 # msgfmt compiles the translated messages; Boost, nlohmann-json, SQLite, libpq and libsodium are

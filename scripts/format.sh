@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The C++ of src/, tools/, tests/, fuzz/ and bench/ in the style of .clang-format, by Debian's
 # clang-format-14 (another version breaks some lines otherwise):
 #   scripts/format.sh          formats every file in place

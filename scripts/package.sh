@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the Debian packages from debian/ with dpkg-buildpackage, in a clean copy of the tree
 # (the files git knows, as they stand) under build-package/, prints lintian's report on the
 # .changes (failing on an error or a warning) and runs the unpacked program headless.

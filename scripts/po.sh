@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The catalogues of the terminal messages (texts given to pc98::say and its relatives):
 #   scripts/po.sh          remakes po/koyomi.pot from the sources and merges it into each
 #                          po/LANG.po; texts that are new or changed then stand untranslated or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the screenshots in docs/screens/: the key scripts of docs/screens/scripts/ run in turn,
 # in one fresh folder with the shipped chronology, on the headless host with a fixed clock.
 #   scripts/screens.sh [BUILD_DIR]     (default: build, as koyomi.sh builds it)

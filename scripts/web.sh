@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser edition, static files only.
 #   scripts/web.sh build [NATIVE_BUILD]  builds the site into build-web/site; the run-time files
 #                                        (glyphs, character table, chronology) come from a native

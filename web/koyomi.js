@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's side of the web host: the canvas, input from keys, mouse, touch and the on-screen
 // pad, tones through Web Audio, the learner's files in IndexedDB and their .zip export and import,
 // the page's own messages. The program calls into `koyomi` (src/pc98/web/web_host.cpp); it

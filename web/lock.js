@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One tab at a time runs the program on the learner's files of this site: they live in the
 // origin's storage, and two tabs would write over each other's records. The program starts only
 // under an exclusive Web Lock; a second tab says that the program is open in another tab and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // 成績の推移: the learner's own progress under the screen, when the page is the class server's
 // and the learner is signed in (GET /api/v1/me/progress). Served as plain files, nothing shows.
 'use strict';

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The chart library of the class report's pages (the teacher's report, the learner's progress
 # panel), served by the class server itself; the pages are in the site's page list.
 include(${PROJECT_SOURCE_DIR}/web/charts/charts.cmake)

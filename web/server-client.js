@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page as a class server's client. Served by koyomi-server, it signs the learner in, fills the
 // machine's learner directory with the learner's files from the server before the program starts,
 // and sends every file the program replaces back to the server before the save counts as done.

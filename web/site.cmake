@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Puts the page into the site beside the built program: copies the page's files and the icons,
 # and writes the service worker with the site's version, a digest of every file it keeps.
 #   cmake -DSRC=web -DSITE=site -DICONS=icons -DPAGE=index.html,... -DSIZES=48,... -P site.cmake

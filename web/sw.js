@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site's files kept for starts with no network. Each build names its own cache (the version
 // below is a digest of the site's files), so a new build served is a new worker: it fetches the
 // files again and drops the old cache. Files come from the network when it answers and from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // .zip files of the learner's files: written stored (they are small), read stored or deflated,
 // so that an archive made by the desktop's own zip tools (zip -r of a learner directory) opens
 // too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seal of the learner directory's chronology: the fingerprint of the data file as the setup
 // step (or koyomi-dat install) last left it, so that a file copied over it by hand is known.
 #pragma once

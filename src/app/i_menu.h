@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialogues that end a run or a set: the graphics failure message, the farewell and file
 // failure box, and the continue question after each set.
 #pragma once

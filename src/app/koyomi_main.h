@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program as the process entry sees it: one function, called on a booted machine.
 #pragma once
 

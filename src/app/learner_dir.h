@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner directory: where a learner's records, settings and chronology live, and the step
 // that readies it before the program starts in it.
 #pragma once

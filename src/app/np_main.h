@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object: every component of the program once, joined by virtual
 // inheritance, and the loops that run it between start-up and shutdown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The top menu screen: frame, title bar and settings boxes, era list, legend, chart cells and
 // the eight command buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/np_score.h"
 
 void ScoreChartColor::sc_color(int item) {

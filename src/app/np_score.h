@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour class of an item in the score chart, from the learner's record.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The walk order of a question phase and the seen mark of every item.
 #pragma once
 

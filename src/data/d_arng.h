@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which eras and importance levels questions are drawn from, and the lessons (here the eras)
 // of the era list.
 #pragma once

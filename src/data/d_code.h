@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chronology data file's header (eras, importance levels) and every item's era and level.
 #pragma once
 

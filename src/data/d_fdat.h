@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base of the record handling: a status and a table of data file names, both unused here.
 #pragma once
 

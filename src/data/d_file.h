@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one record of file names, the data title and the item count, shared by every class that
 // opens a file (a virtual base wherever it appears).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner's settings and the settings file that keeps them between runs.
 #pragma once
 

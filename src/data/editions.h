@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editions of the chronology shipped with the program, and how a learner's counts follow
 // each item from one edition to the next. Result files hold counts by position; an item keeps
 // its id across editions while its position may change.

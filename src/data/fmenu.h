@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record dialogue's screens: the record menu, the record-key screen and the name prompt.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The limits of the chronology data file and of the record files, in bytes of Shift-JIS text
 // without the NUL (a full-width character counts two). The program sizes its buffers from them
 // and the data tool checks a file against them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question set: which items form the next set (exam and practice rules), the texts of its
 // items, and the five answer choices of a word-group question.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner's record: the header file "rec" + key + ".rec" and one result file per question
 // format ("ar", "br", "cr" + key + ".rec"), and the start-up dialogue that picks or creates it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The importance range labels of the menu: each range's name and how many items it admits. The
 // menu shows them and the data tool's summary names them, so that a teacher sees what the
 // learner will.

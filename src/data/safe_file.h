@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bounded reading of the program's text files and atomic replacement of the files it writes.
 #pragma once
 

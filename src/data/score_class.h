@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four classes of an item in the score chart, from its record. One rule for the chart, its
 // legend and any report of a learner's progress, so that they can never disagree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics kernel: BGI-named calls over two 640 x 400 pages of 16 palette colours.
 // Everything is clipped to the page; no call writes outside its buffers whatever its arguments.
 #pragma once

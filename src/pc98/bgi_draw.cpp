@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lines, rectangles, arcs and ellipses.
 #include <cmath>
 #include <cstdint>

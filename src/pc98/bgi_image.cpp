@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Captured images: a header of two 16-bit words (width, height) and then the pixels, row by
 // row, one byte each.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics state: opening and closing, pages, palette, colours and single pixels.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text on the graphics page: the Shift-JIS bitmap font and the stroked script font, font
 // registration and the trace of every string drawn.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard BIOS, Ctrl-Break state, mouse driver, speaker, directory search, clock and the
 // random generator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What of the shown frame changed since it was last presented: pixel rows of the visible page
 // and cells of the text screen. The machine turns them into a few rectangles of the frame, so
 // that composing and presenting cost what changed, not the whole frame.

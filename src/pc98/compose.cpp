@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame as shown: the visible graphics page through the palette, the text screen over it.
 #include <algorithm>
 #include <cstring>

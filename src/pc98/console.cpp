@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console streams and the conio calls: Shift-JIS output through an escape interpreter onto
 // the text screen (or the process's terminal while no display is open), and the line input.
 #include "pc98/console.h"

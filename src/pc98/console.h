@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen over the graphics plane: 80 columns of 8 x 20-pixel cells, 20 rows
 // (25 rows of 16 pixels after textmode(0)), the console streams and the conio-style calls.
 #pragma once

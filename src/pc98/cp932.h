@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shift-JIS (CP932) and Unicode, through the character table the build made with iconv, so
 // every build converts alike.
 #pragma once

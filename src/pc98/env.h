@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the process finds around it: the variables of its environment and the local time zone.
 #pragma once
 

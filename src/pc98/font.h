@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Glyphs of the built-in character set and the stroked script font, from the glyph table the
 // build made (16-dot JIS fonts, with Unifont for the CP932 extensions; Hershey's script).
 #pragma once

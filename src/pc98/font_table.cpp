@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph table (table_files.h), read whole at start.
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file system as the machine offers it: whole-file reading and replacement, folders, the
 // listing of a directory and the lock of a learner's folder. Everything that needs the operating
 // system's file calls goes through here.

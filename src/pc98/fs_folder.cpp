@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Folders: making, entering and removing them, and reading a folder that no symbolic link may
 // lead into or out of.
 #include <dirent.h>

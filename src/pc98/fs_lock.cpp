@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lock of a learner's folder: an exclusive flock on its lock file, or the lock file itself
 // where the file system has no flock.
 #include <fcntl.h>

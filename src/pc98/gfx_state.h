@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics state shared by the bgi_*.cpp files: the pages, the palette and the BGI settings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host: the machine's only contact with the outside world (window, audio, time, input).
 // Three hosts exist: the SDL window, the scripted headless host of the tests and the web page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a host delivers what the user does. The machine passes its own sink to the host at each
 // poll; a host keeps no other way into the machine.
 #pragma once

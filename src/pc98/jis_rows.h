@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Double-byte Shift-JIS codes and the JIS rows and cells they stand for, by arithmetic: a lead
 // byte covers two rows of 94 cells, its trail bytes 0x40-0x9E (0x7F unused) the odd row and
 // 0x9F-0xFC the even one. Leads 0x81-0x9F give rows 1-62, leads 0xE0-0xFC rows 63-120; rows past

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A key script: input for the program from a text, one command each time the program asks for
 // input, with time passing on a virtual clock. The headless host and the web host's test mode
 // run them. Lines (blank lines and lines starting with # are skipped):

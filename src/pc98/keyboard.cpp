@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard BIOS: one bounded buffer of code words for the key readers and the line input.
 #include <poll.h>
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PC-98 key codes: the high byte of a keyboard BIOS code word, one per key of the PC-98
 // keyboard (JIS layout), named after the key's label.
 #pragma once

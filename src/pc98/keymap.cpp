@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pc98/keymap.h"
 
 #include "pc98/keycodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The character byte each PC-98 key gives, and the keys the hosts' key maps share.
 #pragma once
 

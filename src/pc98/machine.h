@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine as a whole: the host it runs on, input arriving from the host, waiting, frame
 // presentation and the end of a run asked for by the host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver: relative motion clamped to the travel limits, two buttons, no pointer; and
 // where a pointer that points is on the screen, for the scanners to find the item under it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How machine.cpp reaches the other parts of the machine. Each part implements its own.
 #pragma once
 

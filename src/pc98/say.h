@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages for the person at the terminal (bad options, files that cannot be used, faults of a
 // script or a data file), written in English with %s where a value goes. The process entry may
 // hand in a translator that gives each message in the user's language; without one the English

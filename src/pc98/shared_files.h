@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the program's run-time files are (the glyph and character tables, the chronology as
 // shipped): in the build tree in <build>/share/koyomi beside the program; installed, in
 // <prefix>/share/koyomi with the program in <prefix>/bin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shift-JIS (CP932) text: conversion, character widths and bounded copies.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: one tone at a time; each tone that sounded is traced with its length.
 #include <string>
 

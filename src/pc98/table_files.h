@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-time tables the build makes (tools/glyphs) and the machine reads at start: names,
 // marks and layout. Numbers are little-endian.
 //

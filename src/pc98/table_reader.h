@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a table of table_files.h: the whole file, then its numbers, each read checked
 // against the end.
 #pragma once

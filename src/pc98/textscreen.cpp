@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen: 80 columns of Shift-JIS cells with PC-98 attributes, a window, a cursor.
 #include "pc98/textscreen.h"
 

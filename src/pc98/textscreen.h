@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen's cells, cursor and window, for the console, the line input and compose.
 // Columns and rows are 0-based here; the conio calls of console.h count from 1.
 #pragma once

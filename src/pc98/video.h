@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the graphics kernel shows, for composing frames: the pages and the palette.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's icon and class. The build draws the icon (tools/icon) and leaves its 64-pixel
 // picture as raw RGB beside the other run-time files, so that the window needs no image decoder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The typed answer of the year-entry format: up to five digits from the ten-key pad, shown in
 // double size while they are typed.
 #pragma once

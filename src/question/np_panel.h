@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question screen: its palette, the panels of the three formats, the chronology rows, the
 // marks, the event table and the information lines.
 #pragma once

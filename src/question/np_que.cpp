@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "question/np_que.h"
 
 #include "pc98/console.h"

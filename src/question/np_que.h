@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One question set: the state of the set being asked, the operations of the three formats and
 // the set controller with its first-try results.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The word-group format.
 #include "question/np_panel.h"
 #include "question/np_que.h"

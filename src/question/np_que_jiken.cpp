@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The event-choice format.
 #include <cstring>
 #include <utility>

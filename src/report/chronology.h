@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a report shows of a chronology: the eras and, per item, its lasting id, year, event and
 // era, as UTF-8 text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A learner's counts per item and what changed between two accepted versions of a result file:
 // the history from which any day's state of a learner is shown again.
 #pragma once

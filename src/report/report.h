@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report: per student, per item, per era and over the days, every figure from the
 // score chart's classes of the items (data/score_class.h), as the learners' own charts show them.
 #pragma once

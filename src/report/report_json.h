@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report as JSON: what the class report page and the learner's panel draw, and what the
 // server answers. Counts, not shares: the page divides as the tables do.
 #pragma once

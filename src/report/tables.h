@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's tables as a spreadsheet opens them: CSV in UTF-8 with a byte-order mark, so that
 // Excel reads it as Japanese, and TSV.
 #pragma once

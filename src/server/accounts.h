@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Accounts made on the server's machine, not through the API.
 #pragma once
 

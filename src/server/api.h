@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The API under /api/v1/ and /healthz: which requests need what, and the jobs that answer them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Joining a class, signing in and out, and choosing a password, for students and teachers.
 #include <memory>
 

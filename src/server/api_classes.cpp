@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A teacher's classes: join codes, students, conflict copies and the class chronology.
 #include "server/api_internal.h"
 #include "server/clock.h"

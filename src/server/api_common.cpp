@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sessions, cookies, the sign-in limiter and the body parsing the handlers share.
 #include <algorithm>
 #include <cctype>

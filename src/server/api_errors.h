@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers of the API: JSON bodies and its errors, {"error": CODE, "message": Japanese text}.
 #pragma once
 

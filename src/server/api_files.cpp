@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner's own files: listing, reading, replacing by version, and the conflict copies.
 #include "server/api_internal.h"
 #include "server/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the handlers of the API share: sessions, cookies, the sign-in limiter, body parsing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report for its teacher (JSON, and each table as CSV or TSV) and a learner's own
 // progress.
 #include <functional>

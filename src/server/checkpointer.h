@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SQLite's WAL checkpoints on a thread of their own: run by the committing thread, a checkpoint
 // (its copy into the database file and that file's sync) would hold up every write behind it.
 #pragma once

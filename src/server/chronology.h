@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A class's chronology: the shipped data file, or one a teacher uploads, checked as koyomi-dat
 // checks it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Passwords (argon2id), session tokens and the codes a person types, all from libsodium.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The database under the server: SQLite embedded, or PostgreSQL shared by several server
 // processes. One connection is used by one thread at a time; statements use ? for parameters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PostgreSQL through libpq: text parameters, binary ones for blobs; ? becomes $1, $2 ...
 #include <libpq-fe.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SQLite in WAL mode with a full sync at each commit: an answered write is on the disk.
 #include <sqlite3.h>
 

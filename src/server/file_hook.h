@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Called in the transaction that accepts a version of a learner's file, after it is stored and
 // made current: what is derived from the files (a class's history) is kept in step here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // HTTP/1.1 on Boost.Beast: keep-alive connections, the API's jobs handed to the workers, the
 // site's files, one log line per request, and a stop that finishes the requests under way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A request as the API sees it and the answer it gives, apart from the HTTP library.
 #pragma once
 

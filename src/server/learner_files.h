@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner's files the server keeps: which names are the program's own, and whether bytes
 // are what the program writes under such a name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-server: the class server of the browser edition.
 #include <signal.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Japanese of the shared terminal messages (koyomi-dat's checker says its faults through
 // them), from the compiled catalogue share/locale/ja/LC_MESSAGES/koyomi.mo, whatever the
 // server's own locale: the pages are Japanese.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report on the server: the history of every accepted result file, kept per item as
 // it is accepted, and the learners of a class as the report reads them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tables, made and brought up to date by numbered migrations when the server starts.
 #pragma once
 

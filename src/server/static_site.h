@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The site's files (the browser edition, the teacher pages) from one folder: content types,
 // validators for the browser's cache, small files kept in memory.
 #pragma once

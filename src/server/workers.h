@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The threads that talk to the database. Each takes every job waiting (up to a batch) and runs
 // them in one transaction, a savepoint each, so that many writes share one sync to the disk
 // (group commit); the answers go out only after the commit.

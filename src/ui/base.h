@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tones, key readers and the shuffle.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decorative backgrounds made by capturing a drawn tile and repeating it.
 #pragma once
 

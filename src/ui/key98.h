@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Waiting for a key, and the scanner state with its tags and the record-file menu's scanner.
 #pragma once
 

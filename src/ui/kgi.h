@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics context, the box shapes every screen is built from, the text-screen writer and
 // the framed message lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scanner of the menus, the era selection, the answer rows and the year pad.
 #pragma once
 

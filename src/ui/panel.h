@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The base of every screen: a block of layout words, a line of graphics text placed by row and
 // a one-line input field on the text screen.
 #pragma once

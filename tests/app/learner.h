@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs of the built program as a learner uses it: a fresh directory with the shipped chronology,
 // a key script on the headless host with a fixed clock, and what the run left behind (exit
 // code, files, snapshots, trace).

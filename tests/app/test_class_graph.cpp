@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object holds every shared component once: whichever class a field is
 // reached through, it is the same field.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu commands, the recording of a set, the chart classes, the importance range and the
 // era toggles, and the question phase around a set.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A learner directory that has kept the second edition of the chronology, started with the
 // shipped one: the counts of every item follow it, as they do from the first edition.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole run on a full disk: the results of an exam set and the settings cannot be saved; the
 // learner is told both, and the old files stay whole.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program as a learner uses it: start-up with and without records, the top menu's
 // picture, the era selection, the record commands, the failure box and the missing display.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The step that readies a learner directory: a new edition of the chronology replaces an earlier
 // one, and every record that uses it keeps each item's counts; anything else is left alone.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program on files that are not what they should be: reads that fail part way, pipes
 // and devices in the place of its files. It never aborts and never hangs.
 #include <sys/stat.h>

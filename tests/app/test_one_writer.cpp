@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One running program per learner directory: a second start on a directory in use ends at once
 // and touches nothing, in the process and as the built program, with flock and with the lock
 // file that stands in for it; and a learner's exam sets in the first survive a second start.

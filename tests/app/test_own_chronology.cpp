@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A teacher's own chronology of 30 and of 600 items: an exam set in each format, recorded in
 // result files of the chronology's length, and the chart of all its items on one screen.
 #include <gtest/gtest.h>

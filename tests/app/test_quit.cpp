@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An end asked for from outside (the window closed, SIGINT, SIGTERM) at each place where the
 // program waits: it ends as 終了 would, without another wait.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs of the program on a fake host: start-up, the record dialogue, the end chosen on
 // the menu, the ends asked for from outside, and the start-up failures.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the data and application tests: a fresh working directory per test, small data
 // files built from a few lines, and typed input for the program.
 #pragma once

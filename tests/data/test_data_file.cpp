@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chronology data file: its header in its different layouts, the item codes, and files
 // that break the format.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shipped editions of the chronology and the counts that follow an item's id.
 #include <map>
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files that are no regular files: every reader finds them unreadable at once, keeps what it
 // had, and neither waits on them nor reads them for ever.
 #include <sys/stat.h>

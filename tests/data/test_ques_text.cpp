@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts of a set, the word splitter and the answer choices of the word-group format.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which items form the next set: the walk order, the exam rule and the practice rule.
 #include <algorithm>
 #include <functional>

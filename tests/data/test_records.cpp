@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The learner's record: the start-up dialogue, the header and the result files, and what a
 // hostile or old record does.
 #include <algorithm>

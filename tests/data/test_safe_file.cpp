@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bounded reading and atomic replacement of the program's files.
 #include <signal.h>
 #include <sys/stat.h>

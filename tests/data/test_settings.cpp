@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file jnp.sys: eight whitespace-separated numbers, written one per CR LF line.
 #include <cstdio>
 #include <cstring>

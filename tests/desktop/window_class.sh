@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window under a real X server (Xvfb): its WM_CLASS is the desktop entry's StartupWMClass, so
 # that a dock groups it with the launcher, and it carries the build's icon (_NET_WM_ICON).
 #   window_class.sh KOYOMI DESKTOP_FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless host on its own: the script language, virtual time, snapshots and the trace.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process entry as a user meets it: options, the headless run's exit codes and messages,
 // and the start without a display.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small program on the virtual PC-98, run from a key script on the headless host: what its
 // snapshots show after each key.
 #include <gtest/gtest.h>

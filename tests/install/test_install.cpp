@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tree that `cmake --install` lays out under a fresh prefix, checked as a desktop and a
 // packager would check it, and the installed program started from elsewhere as a learner would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The floors of the source tree, read from the includes: the machine reaches nothing above it,
 // a host nothing of another host or of the program, the program no host and no operating-system
 // header, and the process entry only the program's entry header. The class server is a floor of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Views of the graphics pages for the graphics kernel tests: lit pixels, their shape and extent.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fill styles, bars and flood fill.
 #include <climits>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening graphics, pages, palette and what counts as a change of what is shown.
 #include <functional>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text on the graphics page: the Shift-JIS bitmap font, the script font and the trace.
 #include <climits>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presenting what changed: the rectangles the host is given, and the frame built from them.
 #include <gtest/gtest.h>
 

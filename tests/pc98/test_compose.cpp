@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Composing the frame: the graphics page through the palette, the text screen over it.
 #include <gtest/gtest.h>
 

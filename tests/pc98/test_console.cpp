@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console output stream: escape sequences, the bell, padding of Shift-JIS text, pieces of
 // characters and sequences, and the terminal while no display is open.
 #include <gtest/gtest.h>

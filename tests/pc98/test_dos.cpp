@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Directory search, calendar time and the random generator.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph table the build makes: what it holds, and what the machine does without it.
 #include <gtest/gtest.h>
 

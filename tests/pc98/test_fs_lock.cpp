@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lock of a learner's folder: one holder at a time, with flock and with the lock file that
 // stands in for it where the file system has none; a holder that is gone leaves it free.
 #include <gtest/gtest.h>

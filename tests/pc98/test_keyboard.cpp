@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard buffer: order, testing without taking, waiting, bounds, input-method text and
 // the Ctrl-Break state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console line input: the editor at the cursor, words read with >>, and the one keyboard
 // buffer it shares with the key readers.
 #include <gtest/gtest.h>

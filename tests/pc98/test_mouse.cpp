@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver: presence, relative motion, travel limits, placing and buttons.
 #include <gtest/gtest.h>
 

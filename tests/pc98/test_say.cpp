@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages with their values filled in, in English or through a translator that may put the
 // values in another order.
 #include <gtest/gtest.h>

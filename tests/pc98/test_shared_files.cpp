@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the program finds its run-time files: beside it in the build tree, else where an
 // installation puts them; and what it says when they are not there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shift-JIS conversion through the character table the build made: the codes that trip
 // converters up, failures, and agreement with this machine's iconv on every code.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: tones traced with their lengths, delays on the host's clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen: modes, window and cursor, wrapping and scrolling, full-width characters,
 // control bytes, the UTF-8 dump and change marking.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Views of the text screen for the text screen, console and input tests.
 #pragma once
 

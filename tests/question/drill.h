@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the question engine's tests: an application object on a small chronology in a
 // fresh directory, the question phase run on a fake host with a fixed clock, a learner who
 // answers at each wait, and snapshots of what is shown at chosen waits.

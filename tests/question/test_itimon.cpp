@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The word-group format: five choices shuffled at every asking, the question text in the
 // narrowed text window, repeated wrong choices, and the cursor carried over from an
 // event-choice set.

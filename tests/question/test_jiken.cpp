@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The event-choice format: the table in the set's order, greyed events, the keys that choose,
 // the cursor carried from question to question, the mouse, and the second pass's table.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The year-entry format and its key-in: what the ten-key pad types, what counts as the year,
 // the bell and the tones, the information line and the second pass's blank years.
 #include "question/drill.h"

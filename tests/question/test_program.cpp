@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sets asked by the whole program: the built program on a key script (its snapshots, trace and
 // record), and a quit asked for from outside while a set is in its second pass.
 #include <array>

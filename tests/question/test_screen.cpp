@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question screen: each format's panel and texts, the rows every 24 pixels, the years
 // shifted by their length, the information lines, and the question window on the text screen.
 #include "pc98/bgi.h"

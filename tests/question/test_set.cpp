@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole set in each format: the first pass and its bookkeeping, the marks, the second pass in
 // cycles, ESC in either pass, and what the set leaves for the record and the next set.
 #include "question/drill.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens a page in headless Chromium through the DevTools protocol, waits until the report on it
 // is drawn (data-drawn on <html>), and prints one line of JSON: the milliseconds from navigation
 // to drawn, and every address the page asked for. --shot FILE takes a screenshot of the whole

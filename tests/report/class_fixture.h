@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A class of five learners with a known history on two days, on the shipped chronology, and two
 // more from desktop learner directories: class_fixture.json, which the server's test reads too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the files of a folder into a .zip with the browser edition's own writer (web/zip.js),
 // as its 記録を書き出す button does: node export_zip.mjs ZIP_JS OUT.zip DIR
 import fs from 'node:fs';

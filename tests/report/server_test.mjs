@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report through the server's API: the fixture class (class_fixture.json) joins, each
 // save is PUT at its time on the server's virtual clock, and every figure of the report comes
 // back as JSON and as CSV; the teacher alone may ask. Then koyomi-dat report, given the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-dat report on the zips the browser edition exports and on desktop learner directories:
 // the tables the server's report gives for the same files.
 #include <gtest/gtest.h>

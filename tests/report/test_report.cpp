@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The report's figures for a class whose every save is known: each one worked out by hand.
 #include <gtest/gtest.h>
 

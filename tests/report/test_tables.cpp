@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tables as a spreadsheet gets them: CSV with its byte-order mark and quoting, TSV, and
 // cells that must stay text.
 #include <gtest/gtest.h>

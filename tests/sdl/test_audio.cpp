@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker on SDL audio: the device is open only while there is sound, and a tone that opens
 // it sounds for as long as it was on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's picture: where the frame goes in the window, and the scaled copy of what changed.
 #include <gtest/gtest.h>
 

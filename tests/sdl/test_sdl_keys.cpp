@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL host's key map, the learner's whole input path: each host key and the PC-98 code and
 // character it gives, and whether it comes as text too while the line input reads. No window
 // is opened: key events are made up as SDL would deliver them.

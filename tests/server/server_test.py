@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """koyomi-server against a real database on a loopback port.
 
 server_test.py SERVER sqlite|postgresql SHARE_DIR

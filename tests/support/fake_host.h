@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A host for in-process tests: virtual time, queued input, captured trace and frames.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole files for the tests: read, written, and lines made the way the program writes them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The environments (as env(1) takes them) under which the programs speak Japanese or English.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The booted machine the in-process tests run on: a fake host, graphics open as the program opens
 // them (the PC-98 driver and the script font registered) and the 20-row text screen; and views
 // of what it shows.

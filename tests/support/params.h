@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parameterised tests: each case is named after its parameter as its PrintTo prints it, so that
 // the name ctest lists and the parameter a failure shows are one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PNG files read back, to check the snapshots the headless host writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Commands through the shell, for the tests that start the built programs as a user would.
 #pragma once
 

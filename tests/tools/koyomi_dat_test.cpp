@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-dat run as a subprocess on small files in a temporary directory, and the shipped
 // chronology.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pages, palette and graphics text of the graphics context.
 #include <cstring>
 

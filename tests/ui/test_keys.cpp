@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key readers and tone patterns.
 #include "pc98/bios.h"
 #include "ui/base.h"

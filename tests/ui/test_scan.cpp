@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scanners driven through the keyboard buffer and the mouse.
 #include <cstring>
 #include <deque>

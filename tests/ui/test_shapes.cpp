@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pixel rules of the shapes the screens are built from.
 #include "pc98/bgi.h"
 #include "ui/g_spbook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text-screen writer, the message lines and the input field.
 #include <array>
 #include <set>

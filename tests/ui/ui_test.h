@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The booted machine for the toolkit's tests, and what they draw and write with.
 #pragma once
 

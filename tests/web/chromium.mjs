@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One headless Chromium with a profile of its own (a device), driven through the DevTools protocol
 // for as long as a test needs it: pages of any origin, the page's values, keys as a person types
 // them, screenshots. NODE_PATH must reach Debian's node-ws on an older Node.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives Firefox (Debian's firefox-esr, headless) through WebDriver BiDi, with the same few calls
 // as page.mjs gives for Chromium: go(path), evaluate(expression), waitFor(what, expression),
 // close(). Every step has its own time limit and a failure names it.

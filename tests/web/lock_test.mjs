@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Two tabs of one browser profile on the site, as a learner who opens it twice: the second tab
 // says that the program is open in another tab and starts nothing, so nothing of the first's is
 // written over; taking it over stops the first tab and starts the program on the first's files.

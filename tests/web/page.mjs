@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives the built site in headless Chromium through the DevTools protocol: serves the site on
 // 127.0.0.1, opens a page, waits for its title, and captures a screenshot. Chromium's own
 // --screenshot does not wait for the page's asynchronous start (IndexedDB), so this drives it.

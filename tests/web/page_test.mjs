@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page as learners use it, in headless Chromium with emulated devices, real key, mouse and
 // touch events, against the headless host's snapshots where a screen is compared.
 //   node --experimental-websocket page_test.mjs CASE SITE KOYOMI WORK

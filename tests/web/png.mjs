@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads an 8-bit, non-interlaced RGB or RGBA PNG (what the headless host and Chromium write) into
 // width, height and RGB bytes, so that two pictures can be compared pixel by pixel.
 import fs from 'node:fs';

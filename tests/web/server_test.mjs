@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser edition as the class server's client, end to end: the real koyomi-server on a
 // loopback port with a fresh SQLite database and the built site, Chromium with two profiles as two
 // devices, the headless host for the screens the record must give.

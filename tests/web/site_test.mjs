@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser edition against the headless host: the same key script must give the same screen,
 // pixel for pixel, and a record made in one page load must be in the record menu of the next.
 //   node --experimental-websocket site_test.mjs CASE SITE KOYOMI WORK

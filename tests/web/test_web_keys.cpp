@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web host's key map: browser key presses and the PC-98 keys they must give.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's .zip export and import (web/zip.js): what it writes other readers read and it reads
 // back, it reads what the desktop's zip tools write, and it takes only a learner's files.
 import assert from 'node:assert/strict';

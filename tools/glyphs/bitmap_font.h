@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph sources: bitmap fonts read through FreeType (PCF, gzipped or not) and GNU Unifont's
 // .hex files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cp932_iconv.h"
 
 #include <iconv.h>

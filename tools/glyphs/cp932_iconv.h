@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CP932 as this machine's iconv converts it, for the character table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stroked script font from a Hershey .jhf file: one glyph for each of ASCII 32-127 in
 // order. A record is a 5-column number, a 3-column count of coordinate pairs and the pairs, each
 // coordinate a letter counted from 'R'; the first pair is the glyph's left and right extent and

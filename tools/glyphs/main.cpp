@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the run-time tables (src/pc98/table_files.h) at build time: the glyph table from the
 // 16-dot Shinonome fonts, Unifont for the CP932 characters JIS X 0208 lacks, and Hershey's
 // script; the character table from this machine's iconv.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the desktop icon at build time with the program's own look: a panel of the toolkit, the
 // kanji 暦 from the glyph table in the title's gold, and a row of the chart's colours, drawn on
 // the machine's graphics page and written as PNG files for the icon theme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a data file the way the program does and reports everything that would make it read
 // something else than meant, or show something that does not fit.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chronology data file of the program and its readable source: reading and checking the
 // Shift-JIS file, writing it, and the tab-separated source a teacher edits in a spreadsheet.
 #pragma once

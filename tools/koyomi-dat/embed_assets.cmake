@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes OUT, a C++ source that defines report_assets::NAME for every NAME=FILE in ASSETS (a
 # list, its entries joined by |), each the file's bytes and a NUL.
 string(REPLACE "|" ";" ASSETS "${ASSETS}")

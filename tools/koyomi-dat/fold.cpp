@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts that a learner reads as the same, and the usual stand-ins for characters that
 // Shift-JIS lacks.
 #include <iterator>

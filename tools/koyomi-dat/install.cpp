@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-dat install: a built chronology into a learner directory, the records on the old one
 // moved by item id with the update the program itself runs for a new edition.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing the data file: the header layout and the four-line records.
 #include "chronology.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-dat: builds, checks and dumps chronology data files.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # koyomi-dat report, and the chart library it puts in its page (web/charts/charts.cmake).
 find_package(ZLIB REQUIRED)
 include(${PROJECT_SOURCE_DIR}/web/charts/charts.cmake)

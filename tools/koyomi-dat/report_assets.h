@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The chart library and the report page's own script and style, put in the program by the
 // build (embed_assets.cmake) from web/teacher/ and the chart library the lock file installs.
 #pragma once

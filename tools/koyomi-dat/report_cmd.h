@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // koyomi-dat report: the class report from learner directories and the zips the browser edition
 // exports, without a server.
 #pragma once

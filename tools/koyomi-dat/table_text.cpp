@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A table as spreadsheets save it: its encoding (UTF-8 with or without a byte order mark,
 // UTF-16 with one), its line ends, and rows of cells that may stand in double quotes.
 #include "table_text.h"

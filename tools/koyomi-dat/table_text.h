@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A table as spreadsheets save it, before its cells are read as a chronology.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands of koyomi-dat and what they share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readable source of a data file: UTF-8, one tab-separated row per item, with the title
 // lines, the eras and the levels in rows of their own that begin with a marker.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files of a .zip as the browser edition exports them (stored) or a desktop's zip tools make
 // them (deflated): only plain DOS names, as the learner's files have, and bounded sizes.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The chart library of the class report, uPlot, installed by npm from the committed lock file into
 # the build tree, so that every build has exactly that version. Sets KOYOMI_UPLOT_JS and
 # KOYOMI_UPLOT_CSS to its two files, which the command below makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws a class report (the JSON of GET /api/v1/classes/CODE/report, or the one koyomi-dat
 // report puts in its page) into a container: the tables and the progress chart. Needs uPlot.
 'use strict';

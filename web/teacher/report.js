@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The class report page of the teacher pages: report.html?class=CODE.
 'use strict';
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The teacher's pages of the class server: sign-in, the first password, classes and their join
 // codes, the students of a class, conflict copies and the class chronology.
 'use strict';

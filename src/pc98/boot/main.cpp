@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The process entry: reads the options, chooses the host, starts the machine and the program.
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal messages of koyomi and koyomi-dat in the user's language, through GNU gettext:
 // the catalogue share/locale/LANG/LC_MESSAGES/koyomi.mo beside the program's share/koyomi.
 #pragma once

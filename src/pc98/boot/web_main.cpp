@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser's entry: the learner directory in the browser's storage, the web host, the program.
 // The page (web/koyomi.js) passes its address's settings as arguments:
 //   --script FILE --clock SECONDS   a key script on a virtual clock (the page's test mode)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless host: runs the program from a key script (pc98/key_script.h) on virtual time,
 // writes the script's snapshots (NAME.png, what is shown, and NAME.txt, the text screen, into the
 // snap folder) and a trace.

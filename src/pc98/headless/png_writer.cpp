@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pc98/headless/png_writer.h"
 
 #include <png.h>

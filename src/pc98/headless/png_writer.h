@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes RGB frames as PNG files (snapshots of the headless host).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker and the bell of the SDL host: a square wave on an SDL audio device that is open
 // only while there is sound, so that a silent program has no audio thread waking to feed it.
 #pragma once

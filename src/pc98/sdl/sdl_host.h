@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL2 host: a window with the composed frame, PC-98 keys from the host keyboard, relative
 // mouse motion, the speaker and the bell through SDL audio, real time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pieces of the SDL host: the key map (the sound output is in sdl_audio.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pc98/sdl/sdl_screen.h"
 
 #include <algorithm>

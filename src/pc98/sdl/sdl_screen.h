@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture in the SDL window: the 640 x 400 frame scaled by whole numbers (nearest
 // neighbour, black around it), drawn into the window surface and updated where it changed,
 // or through SDL's accelerated renderer when asked for.

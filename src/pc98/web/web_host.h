@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web host: the frame in the page's canvas, keys, mouse, touch and the on-screen pad from the
 // page, the speaker and the bell through Web Audio, the learner's files kept in the browser's
 // storage or on a class server. Its waits hand control back to the browser (the program's blocking calls are unwound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web host's key map: a browser key press (KeyboardEvent.code, .key and the modifiers) to the
 // PC-98 key it stands for. Keys go by their place on the keyboard, as in the SDL host; letters
 // follow the layout. Plain C++, so it is tested without a browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Preloaded into the program by the application tests: read() fails with EIO on the file whose
 // name (without its folder) is KOYOMI_EIO_FILE, from its KOYOMI_EIO_AFTER-th opening on
 // (counted from 0; 0 when unset), as on a failing disk. With KOYOMI_NO_FLOCK set, flock() fails
