@@ -69,17 +69,23 @@ void chronology() {
   const int16_t status = d->dc_nenpyou();
   // A file that is there is read, unless it holds no era, no level or no item: then it is no
   // chronology.
-  require(status == 0 || (status == 1 && (d->jidai_count < 1 || d->mitudo_count < 1 || d->item_count == 0)),
+  require(status == 0 ||
+              (status == 1 && (d->jidai_count < 1 || d->mitudo_count < 1 || d->item_count == 0)),
           "data: a file that is there is read");
-  require(d->item_count >= 0 && d->item_count <= ITEM_MAX, "data: the item count is the tables' at most");
+  require(d->item_count >= 0 && d->item_count <= ITEM_MAX,
+          "data: the item count is the tables' at most");
   require(d->jidai_count >= 0 && d->jidai_count <= JIDAI_MAX, "data: era count");
   require(d->mitudo_count >= 0 && d->mitudo_count <= MITUDO_MAX, "data: level count");
-  for (int i = 0; i < JIDAI_MAX; ++i) require(ended(d->jidai_name[i], CODE_NAME_SIZE), "data: era name");
-  for (int i = 0; i < MITUDO_MAX; ++i) require(ended(d->mitudo_name[i], CODE_NAME_SIZE), "data: level name");
+  for (int i = 0; i < JIDAI_MAX; ++i)
+    require(ended(d->jidai_name[i], CODE_NAME_SIZE), "data: era name");
+  for (int i = 0; i < MITUDO_MAX; ++i)
+    require(ended(d->mitudo_name[i], CODE_NAME_SIZE), "data: level name");
   // No era or level (-1), or one that indexes the tables: a code left unread keeps its 0.
   for (int i = 0; i < ITEM_MAX; ++i) {
-    require(d->item_jidai[i] >= -1 && d->item_jidai[i] < std::max<int>(d->jidai_count, 1), "data: an item's era");
-    require(d->item_mitudo[i] >= -1 && d->item_mitudo[i] < std::max<int>(d->mitudo_count, 1), "data: an item's level");
+    require(d->item_jidai[i] >= -1 && d->item_jidai[i] < std::max<int>(d->jidai_count, 1),
+            "data: an item's era");
+    require(d->item_mitudo[i] >= -1 && d->item_mitudo[i] < std::max<int>(d->mitudo_count, 1),
+            "data: an item's level");
   }
 
   auto q = std::make_unique<DataOfQues>();
@@ -87,8 +93,10 @@ void chronology() {
   for (int16_t item : set) q->q_item[q->q_count++] = item;
   require(q->dq_load(kInput, HEADER_LINES, ITEM_COUNT) == 0, "texts: a file that is there is read");
   for (int k = 0; k < q->q_count; ++k) {
-    require(ended(q->q_year[k], YEAR_SIZE) && ended(q->q_jiken[k], JIKEN_SIZE), "texts: year and event");
-    require(ended(q->q_itimon[k], ITIMON_SIZE) && ended(q->q_answer[k], ANSWER_SIZE), "texts: question");
+    require(ended(q->q_year[k], YEAR_SIZE) && ended(q->q_jiken[k], JIKEN_SIZE),
+            "texts: year and event");
+    require(ended(q->q_itimon[k], ITIMON_SIZE) && ended(q->q_answer[k], ANSWER_SIZE),
+            "texts: question");
     require(ended(q->q_gogun[k], GOGUN_SIZE), "texts: word group");
   }
 }

@@ -28,9 +28,7 @@ int MenuMes::say_error(int code) {
       pc98::con() << "mouse driver is not installed." << '\n' << std::flush;
       pc98::closegraph();
       return 1;
-    default:
-      pc98::con() << '\a' << std::flush;
-      return 0;
+    default: pc98::con() << '\a' << std::flush; return 0;
   }
 }
 
@@ -87,13 +85,12 @@ void MenuMes::say_unsaved() {
 void MenuMes::say_replaced() {
   KGIbit b;
   b.box(120, 80, 400, 180, 9, 5, 1);
-  const char* const lines[] = {"  年表ファイルが前回の起動のあとで",
-                               "  手で置き換えられています。",
-                               "  記録は前の年表でつけたもので、",
-                               "  そのままにしてあります。",
-                               "  ほかの項目の成績に見えることがあります。",
-                               "  先生に知らせてください。"};
-  for (int i = 0; i < static_cast<int>(std::size(lines)); ++i) b.gsay(0, 130, 95 + 25 * i, 10, pc98::sj(lines[i]));
+  const char* const lines[] = {
+      "  年表ファイルが前回の起動のあとで",         "  手で置き換えられています。",
+      "  記録は前の年表でつけたもので、",           "  そのままにしてあります。",
+      "  ほかの項目の成績に見えることがあります。", "  先生に知らせてください。"};
+  for (int i = 0; i < static_cast<int>(std::size(lines)); ++i)
+    b.gsay(0, 130, 95 + 25 * i, 10, pc98::sj(lines[i]));
   b.box(120, 262, 400, 40, 12, 14, 1);
   b.gsay(0, 130, 275, 8, pc98::sj("  何かキーを押してください。"));
   pc98::con() << '\a' << std::flush;

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/learner_dir.h"
 
-#include "app/chronology_seal.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "app/chronology_seal.h"
 #include "data/np_rec.h"
 #include "pc98/bios.h"
 #include "pc98/env.h"
@@ -54,7 +53,9 @@ struct Change {
 
 // A file of the learner directory, which anyone may have put there: never waited on, and never
 // read past the most that a file of the program holds (a data file).
-bool read_own(const std::string& name, std::string& out) { return pc98::fs::read(name, DATA_FILE_MAX, out); }
+bool read_own(const std::string& name, std::string& out) {
+  return pc98::fs::read(name, DATA_FILE_MAX, out);
+}
 
 // Takes away what an update added before it failed: its backup folder, and backup/ when the
 // update made it.
@@ -64,7 +65,9 @@ void drop_backup(const std::string& folder, bool made_backup_dir) {
 }
 
 // The most a file of a backup may hold: what the program reads of a file of its kind.
-size_t backup_bound(const std::string& name) { return name == kDataFile ? DATA_FILE_MAX : RESULT_FILE_MAX; }
+size_t backup_bound(const std::string& name) {
+  return name == kDataFile ? DATA_FILE_MAX : RESULT_FILE_MAX;
+}
 
 // Puts back the files of the backup folder that the journal names, when an update was cut short.
 // Only a folder of the learner directory's own backup folder counts, reached through no link, and
@@ -102,7 +105,8 @@ bool finish_cut_update(std::string& message) {
   }
   // What is left: a file of the backup that cannot be read, or one that cannot be written back.
   for (size_t i = 0; fault.kind == pc98::fs::FolderFault::NONE && i < files.size(); ++i)
-    if (!pc98::fs::replace(files[i].name, files[i].bytes)) fault = {pc98::fs::FolderFault::UNREADABLE, files[i].name};
+    if (!pc98::fs::replace(files[i].name, files[i].bytes))
+      fault = {pc98::fs::FolderFault::UNREADABLE, files[i].name};
   if (fault.kind != pc98::fs::FolderFault::NONE) {
     message = pc98::say(
         "an update of the chronology was cut short, and %s cannot be put back from %s; copy the "
@@ -128,7 +132,8 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
     return false;
   }
   const std::string folder = new_backup_folder(now);
-  bool ok = (!made_backup_dir || pc98::fs::make_real_folder(kBackupDir)) && pc98::fs::make_real_folder(folder);
+  bool ok = (!made_backup_dir || pc98::fs::make_real_folder(kBackupDir)) &&
+            pc98::fs::make_real_folder(folder);
   for (size_t i = 0; ok && i < changes.size(); ++i)
     ok = pc98::fs::replace(folder + "/" + changes[i].name, changes[i].old_bytes);
   ok = ok && pc98::fs::replace(kJournal, folder);
@@ -143,7 +148,8 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
   for (size_t i = 0; i < changes.size(); ++i) {
     if (pc98::fs::replace(changes[i].name, changes[i].new_bytes)) continue;
     bool undone = true;
-    for (size_t k = 0; k < i; ++k) undone = pc98::fs::replace(changes[k].name, changes[k].old_bytes) && undone;
+    for (size_t k = 0; k < i; ++k)
+      undone = pc98::fs::replace(changes[k].name, changes[k].old_bytes) && undone;
     if (!undone) {
       message = pc98::say(
           "the chronology cannot be updated: %s cannot be written; the files written so far are "
@@ -153,8 +159,9 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
     }
     pc98::fs::remove(kJournal);
     drop_backup(folder, made_backup_dir);
-    message = pc98::say("the chronology cannot be updated: %s cannot be written; nothing was changed",
-                        changes[i].name);
+    message =
+        pc98::say("the chronology cannot be updated: %s cannot be written; nothing was changed",
+                  changes[i].name);
     return false;
   }
   // Should this fail, the next start puts the old files back and updates them again.
@@ -167,7 +174,8 @@ bool apply(const std::vector<Change>& changes, long now, std::string& message) {
 std::string default_dir() {
   if (std::string home = get("KOYOMI_HOME"); !home.empty()) return home;
   // XDG_DATA_HOME counts only as an absolute path, as the XDG base directories have it.
-  if (std::string data = get("XDG_DATA_HOME"); !data.empty() && data[0] == '/') return data + "/koyomi";
+  if (std::string data = get("XDG_DATA_HOME"); !data.empty() && data[0] == '/')
+    return data + "/koyomi";
   if (std::string home = get("HOME"); !home.empty()) return home + "/.local/share/koyomi";
   return {};
 }
@@ -205,7 +213,8 @@ bool update(const std::string& shipped_path, std::span<const editions::Fingerpri
     return false;
   }
   if (current == shipped) return true;
-  if (std::find(known.begin(), known.end(), editions::fingerprint(current)) == known.end()) return true;
+  if (std::find(known.begin(), known.end(), editions::fingerprint(current)) == known.end())
+    return true;
 
   return replace_chronology(std::move(current), std::move(shipped), true, now, message);
 }
@@ -219,35 +228,40 @@ std::vector<std::string> recorded_results() {
 
 bool finish_interrupted(std::string& message) { return finish_cut_update(message); }
 
-bool replace_chronology(std::string current, std::string next, bool by_id, long now, std::string& message) {
+bool replace_chronology(std::string current, std::string next, bool by_id, long now,
+                        std::string& message) {
   const std::vector<int> old_ids = editions::item_ids(current), new_ids = editions::item_ids(next);
   std::vector<Change> changes;
   for (const std::string& name : recorded_results()) {
     std::string bytes;
     if (!read_own(name, bytes)) {
-      message = pc98::say("the chronology cannot be updated: %s cannot be read; nothing was changed",
-                          name);
+      message = pc98::say(
+          "the chronology cannot be updated: %s cannot be read; nothing was changed", name);
       return false;
     }
     // Without ids every count starts again at 0 0: an empty old file gives nothing to move.
-    changes.push_back({name, bytes, editions::move_counts(by_id ? bytes : std::string(), old_ids, new_ids)});
+    changes.push_back(
+        {name, bytes, editions::move_counts(by_id ? bytes : std::string(), old_ids, new_ids)});
   }
   changes.push_back({kDataFile, std::move(current), std::move(next)});
   return apply(changes, now, message);
 }
 
 Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::string& shipped_path,
-              std::span<const editions::Fingerprint> known, long now, std::string& message, bool* replaced) {
+              std::span<const editions::Fingerprint> known, long now, std::string& message,
+              bool* replaced) {
   if (!enter(dir, message)) return Ready::FAILED;
   switch (lock.take(".")) {
     case pc98::fs::FolderLock::HELD:
     case pc98::fs::FolderLock::READ_ONLY:  // what cannot be written cannot be overwritten
       break;
     case pc98::fs::FolderLock::IN_USE:
-      message = pc98::say("the learner directory %s is in use by another copy of koyomi; end that one first", dir);
+      message = pc98::say(
+          "the learner directory %s is in use by another copy of koyomi; end that one first", dir);
       return Ready::IN_USE;
     case pc98::fs::FolderLock::FAILED:
-      message = pc98::say("the learner directory %s cannot be locked: %s", dir, std::strerror(errno));
+      message =
+          pc98::say("the learner directory %s cannot be locked: %s", dir, std::strerror(errno));
       return Ready::FAILED;
   }
   if (!finish_cut_update(message)) return Ready::FAILED;
@@ -261,13 +275,15 @@ Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, const std::str
   return Ready::READY;
 }
 
-Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message, bool* replaced) {
+Ready prepare(const std::string& dir, pc98::fs::FolderLock& lock, std::string& message,
+              bool* replaced) {
   if (dir.empty()) {
-    message = pc98::say("no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)");
+    message =
+        pc98::say("no learner directory: HOME is not set (give --dir DIR, or set KOYOMI_HOME)");
     return Ready::FAILED;
   }
-  return prepare(dir, lock, pc98::shared_files::path(kDataFile), editions::shipped(), pc98::time_seconds(),
-                 message, replaced);
+  return prepare(dir, lock, pc98::shared_files::path(kDataFile), editions::shipped(),
+                 pc98::time_seconds(), message, replaced);
 }
 
 }  // namespace learner_dir

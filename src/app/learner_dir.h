@@ -34,8 +34,8 @@ bool enter(const std::string& dir, std::string& error);
 // of its own and its records are left alone. An update cut short (the process ended in it) is
 // undone first. Every write replaces a file whole; on a failure what was written is put back,
 // and false comes with a message. A message with true is a notice.
-bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known,
-            long now, std::string& message);
+bool update(const std::string& shipped_path, std::span<const editions::Fingerprint> known, long now,
+            std::string& message);
 
 // How the setup step went.
 enum class Ready { READY, FAILED, IN_USE };

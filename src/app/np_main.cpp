@@ -29,11 +29,12 @@ int16_t bump(int16_t v) { return v < INT16_MAX ? static_cast<int16_t>(v + 1) : v
 
 int koyomi_main(const KoyomiStart& start) {
   pc98::fs::FolderLock lock;  // held to the end of the run
-  bool replaced = false;       // the chronology was copied in by hand over records
+  bool replaced = false;      // the chronology was copied in by hand over records
   if (!start.learner_dir.empty() || start.default_dir) {
     std::string message;
     learner_dir::Ready ready = learner_dir::prepare(
-        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message, &replaced);
+        start.learner_dir.empty() ? learner_dir::default_dir() : start.learner_dir, lock, message,
+        &replaced);
     if (ready != learner_dir::Ready::READY) {
       pc98::alert(message);
       return ready == learner_dir::Ready::IN_USE ? EXIT_LEARNER_DIR_IN_USE : EXIT_LEARNER_DIR;
@@ -164,20 +165,11 @@ void ControlNenpyou::cn_menuloop() {
 
 bool ControlNenpyou::cn_command(int command) {
   switch (command) {
-    case MENU_START:
-      return true;
-    case MENU_END:
-      end_state = END_QUIT;
-      return true;
-    case MENU_ERAS:
-      cn_takejidai();
-      return false;
-    case MENU_RANGE:
-      mitudo_range = static_cast<int16_t>((mitudo_range + 1) % LEVEL_COUNT);
-      break;
-    case MENU_MODE:
-      siken_mode = static_cast<int16_t>((siken_mode + 1) % 2);
-      break;
+    case MENU_START: return true;
+    case MENU_END: end_state = END_QUIT; return true;
+    case MENU_ERAS: cn_takejidai(); return false;
+    case MENU_RANGE: mitudo_range = static_cast<int16_t>((mitudo_range + 1) % LEVEL_COUNT); break;
+    case MENU_MODE: siken_mode = static_cast<int16_t>((siken_mode + 1) % 2); break;
     case MENU_FORMAT:
       cn_save_results();
       ques_format = static_cast<int16_t>((ques_format + 1) % FORMAT_COUNT);
@@ -188,15 +180,12 @@ bool ControlNenpyou::cn_command(int command) {
       rf_ini();
       rf_load();
       break;
-    case MENU_SOUND:
-      sound_on = sound_on == 0 ? 1 : 0;
-      break;
+    case MENU_SOUND: sound_on = sound_on == 0 ? 1 : 0; break;
     case MENU_CLEAR:
       rf_ini();
       cn_save_results();
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (settings_at_once && command != MENU_CLEAR) o_save_np();
   cn_chart();
@@ -326,7 +315,8 @@ bool ControlNenpyou::cn_lesson_command(int command, int row) {
     case CMD_CLEAR_ALL: da_ini_lesson(0); break;
     case CMD_SELECT_ALL: da_ini_lesson(1); break;
     case CMD_CHOSEN:
-      if (row >= 0 && row < lesson_count && row < JIDAI_MAX) lesson_on[row] = lesson_on[row] == 0 ? 1 : 0;
+      if (row >= 0 && row < lesson_count && row < JIDAI_MAX)
+        lesson_on[row] = lesson_on[row] == 0 ? 1 : 0;
       break;
     default: break;
   }

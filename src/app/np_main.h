@@ -38,7 +38,7 @@ class ControlNenpyou : virtual public NenpyouMenu, virtual public ControlQues {
   bool cn_format_ok() const { return ques_format >= 0 && ques_format < FORMAT_COUNT; }
 
   int16_t end_state = END_NONE;
-  int16_t panel_format = 0;  // the format whose panel is on the question page
+  int16_t panel_format = 0;       // the format whose panel is on the question page
   bool settings_at_once = false;  // a changed setting is saved when it changes
 };
 

@@ -37,7 +37,7 @@ constexpr int SETTING_Y = 22, SETTING_H = 24, SETTING_TEXT_Y = 25;
 
 const char* const kFormats[] = {" 年  号", "並べかえ", "１問１答"};
 const char* const kModes[] = {"練習ﾓｰﾄﾞ", "試験ﾓｰﾄﾞ"};  // by whether siken_mode is 1
-const char* const kSounds[] = {"音無", "音有"};            // by whether sound_on is nonzero
+const char* const kSounds[] = {"音無", "音有"};         // by whether sound_on is nonzero
 
 constexpr const char* kLessonHelp = "ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定";
 
@@ -53,7 +53,8 @@ const char* blank_help() { return "                                       "; }  
 void setting(const SettingBox& b, const char* const* labels, int n, int current) {
   KGI g;
   for (int i = 0; i < n; ++i) g.gsay(0, b.text_x, SETTING_TEXT_Y, 15, pc98::sj(labels[i]));
-  if (current >= 0 && current < n) g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
+  if (current >= 0 && current < n)
+    g.gsay(0, b.text_x, SETTING_TEXT_Y, 4, pc98::sj(labels[current]));
 }
 
 template <size_t N>
@@ -65,8 +66,22 @@ void setting(const SettingBox& b, const char* const (&labels)[N], int current) {
 constexpr int NARROW_X = 100, NARROW_STEP = 14, NARROW_W = 12;
 
 constexpr Palette kMenuPalette{{
-    {5, 5, 5}, {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9}, {10, 8, 10}, {12, 8, 7},
-    {6, 6, 8}, {1, 3, 7},  {13, 9, 5}, {10, 3, 2}, {13, 5, 4},   {2, 3, 3}, {10, 5, 4},  {5, 5, 6},
+    {5, 5, 5},
+    {0, 0, 1},
+    {1, 9, 1},
+    {4, 14, 5},
+    {12, 12, 14},
+    {4, 5, 9},
+    {10, 8, 10},
+    {12, 8, 7},
+    {6, 6, 8},
+    {1, 3, 7},
+    {13, 9, 5},
+    {10, 3, 2},
+    {13, 5, 4},
+    {2, 3, 3},
+    {10, 5, 4},
+    {5, 5, 6},
 }};
 
 }  // namespace

@@ -24,8 +24,10 @@ void DataArrange::da_set_code() {
 }
 
 void DataArrange::da_ini_lesson(int value) {
-  for (int i = 0; i < bounded(jidai_count, JIDAI_MAX); ++i) jidai_on[i] = static_cast<int16_t>(value);
-  for (int i = 0; i < bounded(lesson_count, JIDAI_MAX); ++i) lesson_on[i] = static_cast<int16_t>(value);
+  for (int i = 0; i < bounded(jidai_count, JIDAI_MAX); ++i)
+    jidai_on[i] = static_cast<int16_t>(value);
+  for (int i = 0; i < bounded(lesson_count, JIDAI_MAX); ++i)
+    lesson_on[i] = static_cast<int16_t>(value);
 }
 
 bool DataArrange::da_selectable(int item) const {

@@ -25,7 +25,8 @@ void DataCode::read_names(int16_t& count, char (*names)[CODE_NAME_SIZE], int max
   if (n < 0) n = 0;
   count = static_cast<int16_t>(n > max ? max : n);
   char dropped[CODE_NAME_SIZE];
-  for (int i = 0; i < n; ++i) safe_file::read_word(data, i < max ? names[i] : dropped, CODE_NAME_SIZE);
+  for (int i = 0; i < n; ++i)
+    safe_file::read_word(data, i < max ? names[i] : dropped, CODE_NAME_SIZE);
 }
 
 int16_t DataCode::dc_nenpyou() {

@@ -13,7 +13,8 @@ constexpr int FNAME_SIZE = 14;                // a DOS 8.3 file name and its NUL
 constexpr int LINE_SIZE = DATA_LINE_MAX + 1;  // a data file line and its NUL
 // The most a data file can hold: its header and the records of every item, each line full and
 // ended with CR LF. A read stops there.
-constexpr size_t DATA_FILE_MAX = static_cast<size_t>(HEADER_LINES + ITEM_LINES * ITEM_MAX) * (DATA_LINE_MAX + 2);
+constexpr size_t DATA_FILE_MAX =
+    static_cast<size_t>(HEADER_LINES + ITEM_LINES * ITEM_MAX) * (DATA_LINE_MAX + 2);
 
 class Files {
  public:

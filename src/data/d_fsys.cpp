@@ -9,8 +9,8 @@
 namespace {
 
 // File order of the saved words.
-int16_t Options::* const k_saved[] = {
-    &Options::siken_mode, &Options::spare2, &Options::order_mode, &Options::sound_on,
+int16_t Options::*const k_saved[] = {
+    &Options::siken_mode,  &Options::spare2, &Options::order_mode,   &Options::sound_on,
     &Options::ques_format, &Options::spare6, &Options::mitudo_range, &Options::spare8,
 };
 

@@ -26,10 +26,10 @@ class Options : virtual public Files {
   int16_t lesson_group = 0;  // 0: the lessons are the eras
   int16_t order_mode = 0;    // 1: a fresh random walk order per question phase
   int16_t sound_on = 0;
-  int16_t spare8 = 0;        // carried through the file unchanged
+  int16_t spare8 = 0;  // carried through the file unchanged
   int16_t spare2 = 0;
-  int16_t ques_format = 0;   // a QuesFormat
-  int16_t mouse_on = 0;      // found at start-up, never saved
+  int16_t ques_format = 0;  // a QuesFormat
+  int16_t mouse_on = 0;     // found at start-up, never saved
   int16_t spare6 = 0;
   int16_t mitudo_range = 0;  // 0 level 0, 1 levels 0-1, 2 levels 0-2
 };

@@ -102,7 +102,8 @@ std::string move_counts(std::string_view result_file, const std::vector<int>& ol
   std::string out;
   for (int id : new_ids) {
     auto it = counts.find(id);
-    std::pair<int16_t, int16_t> c = it == counts.end() ? std::make_pair<int16_t, int16_t>(0, 0) : it->second;
+    std::pair<int16_t, int16_t> c =
+        it == counts.end() ? std::make_pair<int16_t, int16_t>(0, 0) : it->second;
     safe_file::put_line(out, (std::to_string(c.first) + " " + std::to_string(c.second)).c_str());
   }
   return out;

@@ -28,8 +28,10 @@ int16_t DataOfQues::dq_load(const char* file, int skip, int count) {
   for (int i = 0; i < count; ++i) {
     // Line 1 (the codes) is not needed here; lines 2 and 3 each give two words; line 4 is the
     // word group as it stands.
-    if (!safe_file::read_line(in, line, sizeof line) || !safe_file::read_line(in, words2, WORD_LINE_MAX) ||
-        !safe_file::read_line(in, words3, WORD_LINE_MAX) || !safe_file::read_line(in, line, sizeof line))
+    if (!safe_file::read_line(in, line, sizeof line) ||
+        !safe_file::read_line(in, words2, WORD_LINE_MAX) ||
+        !safe_file::read_line(in, words3, WORD_LINE_MAX) ||
+        !safe_file::read_line(in, line, sizeof line))
       break;
     std::istringstream l2(words2), l3(words3);
     year_word[0] = jiken_word[0] = itimon_word[0] = answer_word[0] = '\0';

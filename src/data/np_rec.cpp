@@ -189,8 +189,10 @@ int16_t RecordFileGet::rf_inf() {
   // Read into copies, so that a refused header changes nothing.
   std::string player, title, dat, names[FORMAT_COUNT];
   int16_t kind = data_kind;
-  bool whole = safe_file::read_word(in, player, sizeof player_name) && safe_file::read_int(in, kind) &&
-               safe_file::read_word(in, title, sizeof data_title) && safe_file::read_word(in, dat, FNAME_SIZE);
+  bool whole = safe_file::read_word(in, player, sizeof player_name) &&
+               safe_file::read_int(in, kind) &&
+               safe_file::read_word(in, title, sizeof data_title) &&
+               safe_file::read_word(in, dat, FNAME_SIZE);
   for (auto& n : names) whole = whole && safe_file::read_word(in, n, FNAME_SIZE);
   // A header short of a value would keep the names of the header read before it, and this
   // learner's results would be written into another learner's files.
@@ -224,7 +226,8 @@ int16_t RecordFileGet::rf_save_inf() {
 }
 
 void RecordFileGet::rf_rec_def() {
-  if (rf_format_ok()) pc98::copy_bounded(result_name, sizeof result_name, rf_result_field(rec_format));
+  if (rf_format_ok())
+    pc98::copy_bounded(result_name, sizeof result_name, rf_result_field(rec_format));
 }
 
 int16_t RecordFileGet::rf_load() {
@@ -270,8 +273,8 @@ bool RecordFileGet::rf_key_ok(const char* key) {
   if (n == 0 || n > REC_KEY_MAX) return false;
   for (const char* p = key; *p; ++p) {
     char c = *p;
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-              c == '_';
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -279,7 +282,8 @@ bool RecordFileGet::rf_key_ok(const char* key) {
 
 bool RecordFileGet::rf_data_name_ok(const char* name) const {
   size_t n = std::strlen(name);
-  if (n == 0 || std::strchr(name, '/') != nullptr || std::strstr(name, "..") != nullptr) return false;
+  if (n == 0 || std::strchr(name, '/') != nullptr || std::strstr(name, "..") != nullptr)
+    return false;
   for (size_t i = 0; i < n; ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (pc98::is_lead(c)) {

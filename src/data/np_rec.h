@@ -39,7 +39,7 @@ class RecordFileGet : public DataFileGet {
   // The counts of rec_format's result file, which each call selects first. 0 read, 1 not
   // (counts kept). Counts are taken as the program writes them: times asked 0-32767, streak 0-2.
   int16_t rf_load();
-  int16_t rf_save();      // 0 written, 1 not (the old file is kept)
+  int16_t rf_save();  // 0 written, 1 not (the old file is kept)
   void rf_ini();
 
   // A record key becomes part of four file names: 1 to 3 ASCII letters, digits, '-' or '_'.

@@ -13,7 +13,9 @@ namespace {
 // What a stream buffer gives at the end of its text.
 constexpr int END = std::char_traits<char>::eof();
 
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Keeps one byte more than fits, so that the bounded copy sees whether the last character
 // that would fit is whole.

@@ -7,8 +7,14 @@ namespace pc98 {
 
 // initgraph driver numbers and graphresult codes.
 enum { DETECT = 0 };
-enum { grOk = 0, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4, grNoLoadMem = -5,
-       grFontNotFound = -8 };
+enum {
+  grOk = 0,
+  grNotDetected = -2,
+  grFileNotFound = -3,
+  grInvalidDriver = -4,
+  grNoLoadMem = -5,
+  grFontNotFound = -8
+};
 enum { grError = -11 };  // an argument the call does not take
 
 // Text styles: fonts and direction.
@@ -25,8 +31,12 @@ enum { COPY_PUT = 0 };
 // What registerfarbgidriver and registerbgifont are given: the PC-98 driver (its glyphs) and the
 // stroked script font. Registration loads the font files; a missing file gives a negative result
 // and a message on standard error that names the Debian package to install.
-struct BgiDriver { const char* name; };
-struct BgiFont { const char* name; };
+struct BgiDriver {
+  const char* name;
+};
+struct BgiFont {
+  const char* name;
+};
 extern BgiDriver pc98_driver;
 extern BgiFont script_font;
 

@@ -108,14 +108,15 @@ std::vector<std::pair<long, long>> ellipse_points(long a, long b) {
     }
   }
   // On a very flat ellipse the steps end on the axis short of its end; run on along it.
-  for (int64_t tail = quad.back().first + 1; quad.back().second == 0 && tail <= a; ++tail) quad.emplace_back(tail, 0);
+  for (int64_t tail = quad.back().first + 1; quad.back().second == 0 && tail <= a; ++tail)
+    quad.emplace_back(tail, 0);
   size_t q = quad.size();
   std::vector<std::pair<long, long>> out;
   out.reserve(4 * q);
   for (size_t i = q; i-- > 0;) out.push_back(quad[i]);                                  // 0..90
-  for (size_t i = 1; i < q; ++i) out.emplace_back(-quad[i].first, quad[i].second);     // ..180
-  for (size_t i = q - 1; i-- > 0;) out.emplace_back(-quad[i].first, -quad[i].second);  // ..270
-  for (size_t i = 1; i + 1 < q; ++i) out.emplace_back(quad[i].first, -quad[i].second); // ..360
+  for (size_t i = 1; i < q; ++i) out.emplace_back(-quad[i].first, quad[i].second);      // ..180
+  for (size_t i = q - 1; i-- > 0;) out.emplace_back(-quad[i].first, -quad[i].second);   // ..270
+  for (size_t i = 1; i + 1 < q; ++i) out.emplace_back(quad[i].first, -quad[i].second);  // ..360
   return out;
 }
 

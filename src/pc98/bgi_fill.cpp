@@ -12,12 +12,9 @@ namespace gfx {
 
 uint8_t fill_row(int y) {
   switch (state().fill_style) {
-    case EMPTY_FILL:
-      return 0x00;
-    case INTERLEAVE_FILL:
-      return (y & 1) ? 0x33 : 0xCC;
-    default:
-      return 0xFF;
+    case EMPTY_FILL: return 0x00;
+    case INTERLEAVE_FILL: return (y & 1) ? 0x33 : 0xCC;
+    default: return 0xFF;
   }
 }
 

@@ -27,8 +27,8 @@ constexpr double kScriptCondense = 0.8;
 constexpr int kScriptNaturalSize = 4;  // the size at which one font unit is one pixel high
 
 struct Sizes {
-  int bitmap;        // default font: pixels per glyph pixel
-  double sx, sy;     // script font: pixels per font unit
+  int bitmap;     // default font: pixels per glyph pixel
+  double sx, sy;  // script font: pixels per font unit
 };
 
 Sizes sizes() {
@@ -229,8 +229,7 @@ namespace {
 void text_at(int x, int y, const char* text) {
   const gfx::State& s = state();
   trace("text " + std::to_string(s.active) + " " + std::to_string(x) + " " + std::to_string(y) +
-        " " + std::to_string(s.colour) + " " + std::to_string(style_number()) + " " +
-        quoted(text));
+        " " + std::to_string(s.colour) + " " + std::to_string(style_number()) + " " + quoted(text));
   uint8_t colour = gfx::colour_bits(s.colour);
   if (s.font == SCRIPT_FONT)
     draw_script(x, y, text, colour);

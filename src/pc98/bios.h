@@ -12,10 +12,10 @@ namespace pc98 {
 
 // Keyboard BIOS. A code word holds the key code in its high byte and the character in its low
 // byte. One buffer serves the key readers and the console line input.
-uint16_t kb_wait();              // function 0: waits for a key and takes it
-bool kb_sense(uint16_t& word);   // function 1: is a key waiting? Its word, without taking it
-bool kb_take(uint16_t& word);    // function 5: takes a waiting key without waiting
-int ctrl_break(int state);       // sets the Ctrl-Break state (0 off, nonzero on); returns the old
+uint16_t kb_wait();             // function 0: waits for a key and takes it
+bool kb_sense(uint16_t& word);  // function 1: is a key waiting? Its word, without taking it
+bool kb_take(uint16_t& word);   // function 5: takes a waiting key without waiting
+int ctrl_break(int state);      // sets the Ctrl-Break state (0 off, nonzero on); returns the old
 
 // Mouse driver services 0 (reset; AX != 0 when present), 3 (AX left, BX right: 0 up, -1 down;
 // CX, DX position), 4 (place at CX, DX) and 0x11 (limit travel to 0..CX, 0..DX). Motion is

@@ -14,8 +14,8 @@ namespace pc98 {
 namespace {
 
 // The eight text colours at full intensity.
-constexpr uint8_t TEXT_RGB[8][3] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+constexpr uint8_t TEXT_RGB[8][3] = {{0, 0, 0},   {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 // The dots of a glyph across a slot of slot_w pixels, one 16-bit mask per glyph row with bit
 // 15 the slot's leftmost pixel.
@@ -65,7 +65,9 @@ void draw_cell(uint8_t* rgb, const FrameRect& clip, int col, int row, int span, 
 
 }  // namespace
 
-void compose(uint8_t* rgb, bool blink_on) { compose(rgb, blink_on, FrameRect{0, 0, SCREEN_W, SCREEN_H}); }
+void compose(uint8_t* rgb, bool blink_on) {
+  compose(rgb, blink_on, FrameRect{0, 0, SCREEN_W, SCREEN_H});
+}
 
 void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect) {
   const int left = std::max(rect.x, 0), right = std::min(rect.x + rect.w, SCREEN_W);
@@ -83,7 +85,8 @@ void compose(uint8_t* rgb, bool blink_on, const FrameRect& rect) {
       std::memset(out, 0, static_cast<size_t>(right - left) * 3);
       continue;
     }
-    for (int x = left; x < right; ++x, out += 3) std::memcpy(out, pal[px[at + static_cast<size_t>(x - left)] & 0x0F], 3);
+    for (int x = left; x < right; ++x, out += 3)
+      std::memcpy(out, pal[px[at + static_cast<size_t>(x - left)] & 0x0F], 3);
   }
 
   using text::Cell;

@@ -47,9 +47,7 @@ class Interpreter {
 
   void feed(unsigned char b) {
     switch (state_) {
-      case NORMAL:
-        normal(b);
-        return;
+      case NORMAL: normal(b); return;
       case ESCAPE:
         if (b == '[') {
           state_ = CSI;

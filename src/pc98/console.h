@@ -11,8 +11,8 @@ namespace pc98 {
 // 1: 80 x 20 (what ESC[>3h selects); 0: 80 x 25 (ESC[>3l). Both clear the screen and reset the
 // window and the attribute.
 void textmode(int mode);
-void clrscr();                                       // clears the window, cursor to its (1, 1)
-void gotoxy(int x, int y);                           // relative to the window; ignored outside it
+void clrscr();              // clears the window, cursor to its (1, 1)
+void gotoxy(int x, int y);  // relative to the window; ignored outside it
 void window(int left, int top, int right, int bottom);  // columns and rows from 1
 // 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white; not reversed.
 void textcolor(int colour);

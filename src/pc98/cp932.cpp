@@ -18,7 +18,7 @@ namespace {
 
 struct Table {
   uint16_t single[256];
-  std::vector<uint16_t> pair_char;                        // by double-byte index
+  std::vector<uint16_t> pair_char;                     // by double-byte index
   std::vector<std::pair<uint16_t, uint16_t>> to_code;  // by rising character
 };
 
@@ -82,8 +82,9 @@ bool to_unicode(unsigned code, char32_t& out) {
 bool from_unicode(char32_t ch, unsigned& out) {
   if (!ready() || ch > 0xFFFF) return false;
   auto& v = g_table.to_code;
-  auto it = std::lower_bound(v.begin(), v.end(), ch,
-                             [](const std::pair<uint16_t, uint16_t>& p, char32_t c) { return p.first < c; });
+  auto it = std::lower_bound(
+      v.begin(), v.end(), ch,
+      [](const std::pair<uint16_t, uint16_t>& p, char32_t c) { return p.first < c; });
   if (it == v.end() || it->first != ch) return false;
   out = it->second;
   return true;

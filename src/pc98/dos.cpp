@@ -50,22 +50,25 @@ bool dos_name(const char* name) {
 
 bool fill(ffblk* block) {
   if (block->ff_index < 0 || static_cast<size_t>(block->ff_index) >= g_found.size()) return false;
-  copy_bounded(block->ff_name, sizeof block->ff_name, g_found[static_cast<size_t>(block->ff_index)].c_str());
+  copy_bounded(block->ff_name, sizeof block->ff_name,
+               g_found[static_cast<size_t>(block->ff_index)].c_str());
   return true;
 }
 
 }  // namespace
 
 bool same_file_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_lower(x) == ascii_lower(y);
+         });
 }
 
 int findfirst(const char* pattern, ffblk* block, int attrib) {
   (void)attrib;  // only normal files are ever asked for
   g_found.clear();
   for (std::string& name : fs::regular_files("."))
-    if (dos_name(name.c_str()) && wild_match(pattern, name.c_str())) g_found.push_back(std::move(name));
+    if (dos_name(name.c_str()) && wild_match(pattern, name.c_str()))
+      g_found.push_back(std::move(name));
   std::sort(g_found.begin(), g_found.end());
   block->ff_index = 0;
   return fill(block) ? 0 : -1;

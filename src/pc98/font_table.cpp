@@ -96,7 +96,8 @@ bool glyph(unsigned code, Glyph& out) {
   if (i < 0 || t.full_slot[static_cast<size_t>(i)] == 0) return false;
   out.width = 16;
   const uint8_t* r = t.full_rows + (t.full_slot[static_cast<size_t>(i)] - 1u) * kFullBytes;
-  for (int k = 0; k < 16; ++k) out.rows[k] = static_cast<unsigned short>(r[2 * k] << 8 | r[2 * k + 1]);
+  for (int k = 0; k < 16; ++k)
+    out.rows[k] = static_cast<unsigned short>(r[2 * k] << 8 | r[2 * k + 1]);
   return true;
 }
 

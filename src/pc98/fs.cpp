@@ -20,7 +20,9 @@ namespace {
 RenameFn g_rename = nullptr;
 SyncFn g_sync = nullptr;
 
-int do_rename(const char* from, const char* to) { return (g_rename ? g_rename : std::rename)(from, to); }
+int do_rename(const char* from, const char* to) {
+  return (g_rename ? g_rename : std::rename)(from, to);
+}
 int do_sync(int fd) { return g_sync ? g_sync(fd) : ::fsync(fd); }
 
 // The temporary files of replace: this prefix, then six letters or digits.
@@ -30,7 +32,8 @@ constexpr time_t STALE_SECONDS = 60;
 
 bool temporary_name(const std::string& name) {
   const size_t prefix = sizeof TEMP_PREFIX - 1;
-  if (name.size() != prefix + TEMP_RANDOM || name.compare(0, prefix, TEMP_PREFIX) != 0) return false;
+  if (name.size() != prefix + TEMP_RANDOM || name.compare(0, prefix, TEMP_PREFIX) != 0)
+    return false;
   for (size_t i = prefix; i < name.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
   return true;
@@ -74,7 +77,8 @@ bool replace(const std::string& path, std::string_view bytes) {
   size_t slash = path.rfind('/');
   // The temporary file must be in the target's directory, so the rename cannot cross devices.
   std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : dir) + TEMP_PREFIX + std::string(TEMP_RANDOM, 'X');
+  std::string temp = (slash == std::string::npos ? std::string() : dir) + TEMP_PREFIX +
+                     std::string(TEMP_RANDOM, 'X');
 
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
@@ -143,7 +147,8 @@ std::vector<std::string> regular_files(const std::string& dir) {
   std::string prefix = dir == "." ? std::string() : dir + "/";
   while (dirent* e = ::readdir(d)) {
     struct stat st;
-    if (::stat((prefix + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
+    if (::stat((prefix + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      names.emplace_back(e->d_name);
   }
   ::closedir(d);
   return names;

@@ -97,10 +97,10 @@ inline constexpr char kLockFile[] = ".koyomi-lock";
 class FolderLock {
  public:
   enum Result {
-    HELD,        // this process holds it now
-    IN_USE,      // another running process holds it
-    READ_ONLY,   // the folder cannot be written, so nothing in it can be overwritten either
-    FAILED,      // the lock file cannot be made or opened (errno says why)
+    HELD,       // this process holds it now
+    IN_USE,     // another running process holds it
+    READ_ONLY,  // the folder cannot be written, so nothing in it can be overwritten either
+    FAILED,     // the lock file cannot be made or opened (errno says why)
   };
   FolderLock() = default;
   ~FolderLock();

@@ -41,7 +41,7 @@ class Host {
   // Line input wants characters: start or stop the host's text input and input method.
   virtual void text_input(bool on) = 0;
 
-  virtual uint64_t ticks_ms() = 0;   // monotonic milliseconds
+  virtual uint64_t ticks_ms() = 0;  // monotonic milliseconds
   virtual void sleep_ms(int ms) = 0;
   virtual long calendar_seconds() = 0;
 

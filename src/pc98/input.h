@@ -15,7 +15,7 @@ class InputSink {
   virtual void mouse_motion(int dx, int dy) = 0;         // graphics pixels
   virtual void mouse_button(int button, bool down) = 0;  // 0 left, 1 right
   virtual void mouse_at(int x, int y) = 0;  // a pointer that points: graphics pixels on screen
-  virtual void quit() = 0;  // the user asks to end the run (window closed)
+  virtual void quit() = 0;                  // the user asks to end the run (window closed)
 
  protected:
   ~InputSink() = default;

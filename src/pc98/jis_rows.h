@@ -44,15 +44,16 @@ constexpr int cell_of(int index) { return index % kCells + 1; }
 constexpr unsigned code_of(int index) {
   int row = row_of(index), cell = cell_of(index);
   int pair = (row - 1) / 2;
-  unsigned lead = pair < 31 ? 0x81u + static_cast<unsigned>(pair) : 0xE0u + static_cast<unsigned>(pair - 31);
+  unsigned lead =
+      pair < 31 ? 0x81u + static_cast<unsigned>(pair) : 0xE0u + static_cast<unsigned>(pair - 31);
   unsigned trail = row % 2 == 1 ? static_cast<unsigned>(cell + 0x3F + (cell >= 64 ? 1 : 0))
                                 : static_cast<unsigned>(cell + 0x9E);
   return lead << 8 | trail;
 }
 
-static_assert(index_of(0x8140) == 0);                       // row 1, cell 1
-static_assert(index_of(0x819A) == 89);                      // row 1, cell 90
-static_assert(index_of(0x889F) == 15 * kCells);             // row 16, cell 1
+static_assert(index_of(0x8140) == 0);            // row 1, cell 1
+static_assert(index_of(0x819A) == 89);           // row 1, cell 90
+static_assert(index_of(0x889F) == 15 * kCells);  // row 16, cell 1
 static_assert(index_of(0x8180) == 63 && index_of(0x817E) == 62);
 static_assert(index_of(0xFCFC) == kCodes - 1);
 static_assert(index_of(0x817F) == -1 && index_of(0xA0A0) == -1 && index_of(0x81FD) == -1);

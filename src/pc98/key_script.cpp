@@ -25,16 +25,16 @@ bool key_by_name(std::string_view name, uint8_t& code) {
     uint8_t code;
   };
   static const Named kNames[] = {
-      {"ESC", K_ESC},       {"BS", K_BS},       {"TAB", K_TAB},     {"Q", K_Q},
-      {"R", K_R},           {"RETURN", K_RETURN}, {"A", K_A},       {"S", K_S},
-      {"X", K_X},           {"SPACE", K_SPACE}, {"DEL", K_DEL},     {"UP", K_UP},
-      {"LEFT", K_LEFT},     {"RIGHT", K_RIGHT}, {"DOWN", K_DOWN},   {"HOME", K_HOME},
-      {"HELP", K_HELP},     {"KP-", K_KP_MINUS}, {"KP0", K_KP0},    {"KP1", K_KP1},
-      {"KP2", K_KP2},       {"KP3", K_KP3},     {"KP4", K_KP4},     {"KP5", K_KP5},
-      {"KP6", K_KP6},       {"KP7", K_KP7},     {"KP8", K_KP8},     {"KP9", K_KP9},
-      {"0", K_0},           {"1", K_1},         {"2", K_2},         {"3", K_3},
-      {"4", K_4},           {"5", K_5},         {"6", K_6},         {"7", K_7},
-      {"8", K_8},           {"9", K_9},
+      {"ESC", K_ESC},   {"BS", K_BS},         {"TAB", K_TAB},   {"Q", K_Q},
+      {"R", K_R},       {"RETURN", K_RETURN}, {"A", K_A},       {"S", K_S},
+      {"X", K_X},       {"SPACE", K_SPACE},   {"DEL", K_DEL},   {"UP", K_UP},
+      {"LEFT", K_LEFT}, {"RIGHT", K_RIGHT},   {"DOWN", K_DOWN}, {"HOME", K_HOME},
+      {"HELP", K_HELP}, {"KP-", K_KP_MINUS},  {"KP0", K_KP0},   {"KP1", K_KP1},
+      {"KP2", K_KP2},   {"KP3", K_KP3},       {"KP4", K_KP4},   {"KP5", K_KP5},
+      {"KP6", K_KP6},   {"KP7", K_KP7},       {"KP8", K_KP8},   {"KP9", K_KP9},
+      {"0", K_0},       {"1", K_1},           {"2", K_2},       {"3", K_3},
+      {"4", K_4},       {"5", K_5},           {"6", K_6},       {"7", K_7},
+      {"8", K_8},       {"9", K_9},
   };
   for (const Named& n : kNames)
     if (name == n.name) {
@@ -42,7 +42,8 @@ bool key_by_name(std::string_view name, uint8_t& code) {
       return true;
     }
   // 0xNN: one or two hex digits.
-  if (name.size() >= 3 && name.size() <= 4 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+  if (name.size() >= 3 && name.size() <= 4 && name[0] == '0' &&
+      (name[1] == 'x' || name[1] == 'X')) {
     unsigned value = 0;
     auto [end, ec] = std::from_chars(name.data() + 2, name.data() + name.size(), value, 16);
     if (ec == std::errc() && end == name.data() + name.size()) {
@@ -92,7 +93,8 @@ Command parse_line(std::string_view line, int number) {
   Command cmd{Op::Key, number, {}, {}, 0, 0};
 
   if (verb == "text") {
-    if (end == std::string_view::npos || end + 1 >= rest.size()) throw fail(say("text needs a string"));
+    if (end == std::string_view::npos || end + 1 >= rest.size())
+      throw fail(say("text needs a string"));
     std::string utf8(rest.substr(end + 1));
     bool ok = true;
     to_sjis(utf8, &ok);
@@ -128,9 +130,12 @@ Command parse_line(std::string_view line, int number) {
   } else if (verb == "press" || verb == "release") {
     want(1);
     cmd.op = verb == "press" ? Op::Press : Op::Release;
-    if (arg[0] == "L") cmd.a = 0;
-    else if (arg[0] == "R") cmd.a = 1;
-    else throw fail(say("%s needs L or R", v));
+    if (arg[0] == "L")
+      cmd.a = 0;
+    else if (arg[0] == "R")
+      cmd.a = 1;
+    else
+      throw fail(say("%s needs L or R", v));
   } else if (verb == "snap") {
     want(1);
     if (!snap_name_ok(arg[0]))

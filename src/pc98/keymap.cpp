@@ -8,10 +8,10 @@ namespace pc98 {
 uint8_t key_char(uint8_t code) {
   // Rows of the main keyboard, from the digit 1 to the underscore key.
   static const char kMain[] =
-      "1234567890-^\\\0\0"  // K_1 to K_TAB (BS and TAB below)
-      "qwertyuiop@[\0"      // K_Q to K_RETURN (RETURN below)
-      "asdfghjkl;:]"        // K_A to K_RIGHT_BRACKET
-      "zxcvbnm,./_";        // K_Z to K_UNDERSCORE
+      "1234567890-^\\\0\0"                            // K_1 to K_TAB (BS and TAB below)
+      "qwertyuiop@[\0"                                // K_Q to K_RETURN (RETURN below)
+      "asdfghjkl;:]"                                  // K_A to K_RIGHT_BRACKET
+      "zxcvbnm,./_";                                  // K_Z to K_UNDERSCORE
   static const char kKeypad[] = "-/789*456+123=0,.";  // K_KP_MINUS to K_KP_PERIOD
   switch (code) {
     case K_ESC: return 0x1B;
@@ -23,7 +23,8 @@ uint8_t key_char(uint8_t code) {
     default: break;
   }
   if (code >= K_1 && code <= K_UNDERSCORE) return static_cast<uint8_t>(kMain[code - K_1]);
-  if (code >= K_KP_MINUS && code <= K_KP_PERIOD) return static_cast<uint8_t>(kKeypad[code - K_KP_MINUS]);
+  if (code >= K_KP_MINUS && code <= K_KP_PERIOD)
+    return static_cast<uint8_t>(kKeypad[code - K_KP_MINUS]);
   return 0;
 }
 
@@ -35,7 +36,8 @@ uint8_t letter_key(int letter) {
 }
 
 uint8_t digit_key(int digit, bool pad) {
-  static const uint8_t kPad[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4, K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
+  static const uint8_t kPad[10] = {K_KP0, K_KP1, K_KP2, K_KP3, K_KP4,
+                                   K_KP5, K_KP6, K_KP7, K_KP8, K_KP9};
   if (pad) return kPad[digit];
   // The main row runs 1-9, then 0.
   if (digit == 0) return K_0;

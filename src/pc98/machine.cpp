@@ -23,7 +23,7 @@ bool g_display = false;
 bool g_shown_blink = true;
 uint64_t g_last_present = 0;
 bool g_presented_once = false;
-std::vector<uint8_t> g_frame(SCREEN_W * SCREEN_H * 3);
+std::vector<uint8_t> g_frame(SCREEN_W* SCREEN_H * 3);
 
 class MachineInput final : public InputSink {
  public:

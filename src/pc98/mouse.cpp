@@ -66,8 +66,7 @@ void mouse_int(MouseRegs& regs) {
         clamp_position();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -7,10 +7,10 @@
 
 namespace pc98::detail {
 
-void reset_text();   // text screen and the console streams (textscreen.cpp, console.cpp)
-void reset_input();  // keyboard buffer, Ctrl-Break state, mouse (keyboard.cpp, mouse.cpp)
-void reset_sound();  // speaker (speaker.cpp)
-bool has_blinking_cells();  // whether a shown cell or the cursor blinks
+void reset_text();           // text screen and the console streams (textscreen.cpp, console.cpp)
+void reset_input();          // keyboard buffer, Ctrl-Break state, mouse (keyboard.cpp, mouse.cpp)
+void reset_sound();          // speaker (speaker.cpp)
+bool has_blinking_cells();   // whether a shown cell or the cursor blinks
 void mark_blinking_cells();  // tells changes.h of every shown cell that blinks, and the cursor
 
 // Input from the host (keyboard.cpp, mouse.cpp), behind the machine's input sink.

@@ -13,7 +13,9 @@ Translator g_translator;
 
 void set_translator(Translator t) { g_translator = t; }
 
-const char* translated(const char* text) { return g_translator.one ? g_translator.one(text) : text; }
+const char* translated(const char* text) {
+  return g_translator.one ? g_translator.one(text) : text;
+}
 
 const char* translated(const char* one, const char* many, unsigned long n) {
   if (g_translator.count) return g_translator.count(one, many, n);

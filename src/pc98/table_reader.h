@@ -22,7 +22,8 @@ inline bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
 
 class ByteReader {
  public:
-  explicit ByteReader(const std::vector<uint8_t>& bytes) : p_(bytes.data()), end_(p_ + bytes.size()) {}
+  explicit ByteReader(const std::vector<uint8_t>& bytes)
+      : p_(bytes.data()), end_(p_ + bytes.size()) {}
 
   // n bytes from here, or nullptr (and not ok) when fewer are left.
   const uint8_t* take(size_t n) {

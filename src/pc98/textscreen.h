@@ -17,7 +17,7 @@ constexpr int CELL_W = 8;  // pixels across a cell (its height is cell_height())
 constexpr uint8_t A_COLOUR = 0x07;
 constexpr uint8_t A_BLINK = 0x08;
 constexpr uint8_t A_REVERSE = 0x10;
-constexpr uint8_t A_SECRET = 0x20;  // not shown
+constexpr uint8_t A_SECRET = 0x20;   // not shown
 constexpr uint8_t A_DEFAULT = 0x07;  // white, visible, steady, not reversed
 
 // Which part of a character a cell holds.
@@ -50,8 +50,8 @@ struct Rect {
 };
 Rect window_rect();
 bool set_window(int left, int top, int right, int bottom);  // false (unchanged) when invalid
-void clear_window();                                          // cursor to the window's corner
-void clear_screen();                                          // window unchanged
+void clear_window();                                        // cursor to the window's corner
+void clear_screen();                                        // window unchanged
 
 // The cursor, absolute. Its column may be one past the window's right edge: the next
 // character wraps first.

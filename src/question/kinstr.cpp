@@ -33,9 +33,7 @@ void KeyInStr::ki_getkey() {
         return;
       case PAD_BS: ki_delone(); break;
       case PAD_DEL: ki_delall(); break;
-      case PAD_RETURN:
-        ki_fixans();
-        return;
+      case PAD_RETURN: ki_fixans(); return;
       default: ki_putans(); break;
     }
     if (ans_len >= DIGITS_MAX) {

@@ -129,7 +129,8 @@ void ControlQues::cq_main() {
     // Also after ESC in the second pass: the items right at the first try stay taken.
     for (int i = 0; i < n; ++i) {
       int item = ques.q_item[i];
-      if (first_ok[i] == 1 && item >= 0 && item < ITEM_MAX && walk.seen[item] < INT16_MAX) ++walk.seen[item];
+      if (first_ok[i] == 1 && item >= 0 && item < ITEM_MAX && walk.seen[item] < INT16_MAX)
+        ++walk.seen[item];
     }
   }
   g.gpal(0, 5, 5, 5);

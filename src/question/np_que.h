@@ -11,9 +11,10 @@
 
 class QuesBase : public QMis {
  public:
-  int16_t ques_form = 0;   // the format of the set (a QuesFormat), a copy of ques_format
-  int16_t sel_row = 0;     // cursor row of the selection formats, kept from question to question
-  int16_t put_row[SET_MAX] = {};  // event choice: the table row each question's event was taken from
+  int16_t ques_form = 0;  // the format of the set (a QuesFormat), a copy of ques_format
+  int16_t sel_row = 0;    // cursor row of the selection formats, kept from question to question
+  int16_t put_row[SET_MAX] =
+      {};  // event choice: the table row each question's event was taken from
   int16_t grey_row[SET_MAX] = {};  // event choice: 1 for a table row whose event is placed
   int16_t ques_no = 0;
   int16_t ques_abort = 0;  // 1: ESC abandoned the set
@@ -64,7 +65,7 @@ class QuesParts : virtual public KeyInStr, virtual public QuesStrSel, virtual pu
   // The row under the cursor holds an open event of the year asked for. When it is another
   // question's event of that year, the two questions trade their items and table rows.
   bool q_take_jiken();
-  bool q_take_itimon();  // the row under the cursor holds the answer
+  bool q_take_itimon();              // the row under the cursor holds the answer
   bool q_trade_jiken(int q, int r);  // question q, whose event stands in row r, with ques_no
 };
 

@@ -69,7 +69,9 @@ bool QuesParts::q_trade_jiken(int q, int r) {
   return true;
 }
 
-void QuesParts::q_oxloop_jiken() { q_oxloop_rows(&QuesParts::q_key_jiken, &QuesParts::q_take_jiken); }
+void QuesParts::q_oxloop_jiken() {
+  q_oxloop_rows(&QuesParts::q_key_jiken, &QuesParts::q_take_jiken);
+}
 
 void QuesParts::q_unit_jiken() {
   q_oxloop_jiken();

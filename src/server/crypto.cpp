@@ -70,5 +70,4 @@ std::string new_join_code() { return random_code(kJoinCodeLength); }
 
 std::string new_one_time_password() { return random_code(kOneTimeLength); }
 
-
 }  // namespace server::crypto

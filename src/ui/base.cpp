@@ -61,8 +61,7 @@ int PlaySound::alarm(int n) {
       sound(1200);
       delay(40);
       break;
-    default:
-      break;
+    default: break;
   }
   sound(2000);
   pc98::nosound();

@@ -177,7 +177,10 @@ void FScan::table(int key) {
 
 void FScan::MF_table(int key) {
   switch (key) {
-    case pc98::K_ESC: cmd = CMD_ESC; done = 1; break;
+    case pc98::K_ESC:
+      cmd = CMD_ESC;
+      done = 1;
+      break;
     case pc98::K_RETURN: done = 1; break;
     case pc98::K_UP:
     case pc98::K_LEFT: --cur; break;

@@ -90,7 +90,7 @@ class ScanBase {
   int16_t item_h = 0;
 
  protected:
-  virtual void on_key(int key) = 0;   // the key table of the scanner
+  virtual void on_key(int key) = 0;               // the key table of the scanner
   virtual void on_item(int item) { (void)item; }  // once a pass, before the key is read
 
   // Until a table sets done. Both clamp cur to the items without wrapping and remove the tags

@@ -8,14 +8,10 @@
 #include "ui/kgi.h"
 
 const char* const MENU_NOTES[MENU_NOTE_COUNT] = {
-    "現在の設定で、問題を始めます        ",
-    "システムを終了します                ",
-    "時代で学習範囲を指定します          ",
-    "年号の重要度で範囲指定します        ",
-    "試験(成績で管理)練習(記録オフ)の選択",
-    "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ",
-    "効果音を入れるのか                  ",
-    "記録を消去し初期状態にもどします    ",
+    "現在の設定で、問題を始めます        ", "システムを終了します                ",
+    "時代で学習範囲を指定します          ", "年号の重要度で範囲指定します        ",
+    "試験(成績で管理)練習(記録オフ)の選択", "年号・並べかえ・１問１答の３ﾓｰﾄﾞ     ",
+    "効果音を入れるのか                  ", "記録を消去し初期状態にもどします    ",
 };
 
 int Scan::kscan() {
@@ -46,11 +42,20 @@ void Scan::table(int key) {
 void Scan::MM_table(int key) {
   switch (key) {
     case pc98::K_RETURN: end_with(CMD_CHOSEN); break;
-    case pc98::K_ESC: cur = 1; end_with(CMD_CHOSEN); break;  // ESC means the end item
+    case pc98::K_ESC:
+      cur = 1;
+      end_with(CMD_CHOSEN);
+      break;  // ESC means the end item
     case pc98::K_UP:
-    case pc98::K_LEFT: cmd = CMD_CHOSEN; --cur; break;
+    case pc98::K_LEFT:
+      cmd = CMD_CHOSEN;
+      --cur;
+      break;
     case pc98::K_DOWN:
-    case pc98::K_RIGHT: cmd = CMD_CHOSEN; ++cur; break;
+    case pc98::K_RIGHT:
+      cmd = CMD_CHOSEN;
+      ++cur;
+      break;
     case pc98::K_S: end_with(CMD_MENU_S); break;
     case pc98::K_TAB: end_with(CMD_MENU_TAB); break;
     case pc98::K_HOME: end_with(CMD_MENU_HOME); break;

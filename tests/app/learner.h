@@ -29,7 +29,9 @@ using test_support::Png;
 
 constexpr long kClock = 1700000000;  // 2023-11-14, the calendar time of every run
 
-inline std::string shipped_data() { return std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat"; }
+inline std::string shipped_data() {
+  return std::string(KOYOMI_BINARY_DIR) + "/share/koyomi/jnenpyo.dat";
+}
 
 using test_support::crlf;
 using test_support::read_file;
@@ -85,12 +87,14 @@ inline const Chronology& chronology() {
 // The menu palette as the picture shows it: index -> RGB (levels times 17).
 inline int menu_index(const Png& png, int x, int y) {
   static const int levels[16][3] = {
-      {5, 5, 5},  {0, 0, 1},   {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9},   {10, 8, 10}, {12, 8, 7},
-      {6, 6, 8},  {1, 3, 7},   {13, 9, 5}, {10, 3, 2}, {13, 5, 4},   {2, 3, 3},   {10, 5, 4},  {5, 5, 6},
+      {5, 5, 5},   {0, 0, 1},  {1, 9, 1},  {4, 14, 5}, {12, 12, 14}, {4, 5, 9},
+      {10, 8, 10}, {12, 8, 7}, {6, 6, 8},  {1, 3, 7},  {13, 9, 5},   {10, 3, 2},
+      {13, 5, 4},  {2, 3, 3},  {10, 5, 4}, {5, 5, 6},
   };
   const uint8_t* p = png.at(static_cast<unsigned>(x), static_cast<unsigned>(y));
   for (int i = 0; i < 16; ++i)
-    if (p[0] == levels[i][0] * 17 && p[1] == levels[i][1] * 17 && p[2] == levels[i][2] * 17) return i;
+    if (p[0] == levels[i][0] * 17 && p[1] == levels[i][1] * 17 && p[2] == levels[i][2] * 17)
+      return i;
   return -1;
 }
 
@@ -118,7 +122,8 @@ class Session {
  public:
   explicit Session(bool with_data = true) {
     if (with_data) {
-      EXPECT_TRUE(std::filesystem::exists(shipped_data())) << "no shipped chronology at " << shipped_data();
+      EXPECT_TRUE(std::filesystem::exists(shipped_data()))
+          << "no shipped chronology at " << shipped_data();
       std::filesystem::copy_file(shipped_data(), path("jnenpyo.dat"));
     }
     std::filesystem::create_directory(path("snaps"));
@@ -134,8 +139,9 @@ class Session {
   // The program on the headless host from the script; the exit code.
   int run(const std::string& script, const std::vector<std::string>& more_options = {}) {
     write("script.txt", script);
-    std::vector<std::string> args = {KOYOMI_BIN, "--headless", "--script", "script.txt", "--snap-dir", "snaps",
-                                     "--trace", "trace.txt", "--clock", std::to_string(kClock)};
+    std::vector<std::string> args = {
+        KOYOMI_BIN, "--headless", "--script",  "script.txt", "--snap-dir",
+        "snaps",    "--trace",    "trace.txt", "--clock",    std::to_string(kClock)};
     args.insert(args.end(), more_options.begin(), more_options.end());
     code = spawn(args, false, nullptr);
     parse_trace();
@@ -179,7 +185,8 @@ class Session {
   std::vector<std::string> rows(int x, int y0, int n) const {
     std::vector<std::string> out(static_cast<size_t>(n));
     for (const Text& t : texts)
-      if (t.page == 1 && t.x == x && t.colour == 4 && t.y >= y0 && (t.y - y0) % 20 == 0 && (t.y - y0) / 20 < n)
+      if (t.page == 1 && t.x == x && t.colour == 4 && t.y >= y0 && (t.y - y0) % 20 == 0 &&
+          (t.y - y0) / 20 < n)
         out[static_cast<size_t>((t.y - y0) / 20)] = t.s;
     return out;
   }

@@ -36,7 +36,8 @@ class App : public kt::Machine {
     m->rec_format = 0;
   }
   static std::string counts(int ask, int streak, int n = 30) {
-    std::vector<std::string> lines(static_cast<size_t>(n), std::to_string(ask) + " " + std::to_string(streak));
+    std::vector<std::string> lines(static_cast<size_t>(n),
+                                   std::to_string(ask) + " " + std::to_string(streak));
     return crlf(lines);
   }
   void set(std::initializer_list<int> its) {
@@ -70,21 +71,22 @@ TEST_P(Commands, ChangeTheirSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, Commands,
-    ::testing::Values(CommandCase{"StartLeavesTheMenu", 0, &Options::siken_mode, 1, 1, true},
-                      CommandCase{"RangeSteps", 3, &Options::mitudo_range, 1, 2, false},
-                      CommandCase{"RangeWraps", 3, &Options::mitudo_range, 2, 0, false},
-                      CommandCase{"RangeMinusOneBecomesZero", 3, &Options::mitudo_range, -1, 0, false},
-                      CommandCase{"RangeMinusTwoStaysNegative", 3, &Options::mitudo_range, -2, -1, false},
-                      CommandCase{"RangeFarOutComesBack", 3, &Options::mitudo_range, 7, 2, false},
-                      CommandCase{"ModeToExam", 4, &Options::siken_mode, 0, 1, false},
-                      CommandCase{"ModeToPractice", 4, &Options::siken_mode, 1, 0, false},
-                      CommandCase{"ModeTwoBecomesExam", 4, &Options::siken_mode, 2, 1, false},
-                      CommandCase{"SoundOn", 6, &Options::sound_on, 0, 1, false},
-                      CommandCase{"SoundOff", 6, &Options::sound_on, 1, 0, false},
-                      CommandCase{"SoundOddValueOff", 6, &Options::sound_on, 5, 0, false},
-                      CommandCase{"UnknownCodeDoesNothing", 23, &Options::sound_on, 1, 1, false},
-                      CommandCase{"FormatFromOutOfRange", 5, &Options::ques_format, 3, 1, false},
-                      CommandCase{"FormatFromNegative", 5, &Options::ques_format, -2, -1, false}),
+    ::testing::Values(
+        CommandCase{"StartLeavesTheMenu", 0, &Options::siken_mode, 1, 1, true},
+        CommandCase{"RangeSteps", 3, &Options::mitudo_range, 1, 2, false},
+        CommandCase{"RangeWraps", 3, &Options::mitudo_range, 2, 0, false},
+        CommandCase{"RangeMinusOneBecomesZero", 3, &Options::mitudo_range, -1, 0, false},
+        CommandCase{"RangeMinusTwoStaysNegative", 3, &Options::mitudo_range, -2, -1, false},
+        CommandCase{"RangeFarOutComesBack", 3, &Options::mitudo_range, 7, 2, false},
+        CommandCase{"ModeToExam", 4, &Options::siken_mode, 0, 1, false},
+        CommandCase{"ModeToPractice", 4, &Options::siken_mode, 1, 0, false},
+        CommandCase{"ModeTwoBecomesExam", 4, &Options::siken_mode, 2, 1, false},
+        CommandCase{"SoundOn", 6, &Options::sound_on, 0, 1, false},
+        CommandCase{"SoundOff", 6, &Options::sound_on, 1, 0, false},
+        CommandCase{"SoundOddValueOff", 6, &Options::sound_on, 5, 0, false},
+        CommandCase{"UnknownCodeDoesNothing", 23, &Options::sound_on, 1, 1, false},
+        CommandCase{"FormatFromOutOfRange", 5, &Options::ques_format, 3, 1, false},
+        CommandCase{"FormatFromNegative", 5, &Options::ques_format, -2, -1, false}),
     test_support::CaseName());
 
 TEST_F(App, EndSetsTheEndState) {
@@ -153,8 +155,9 @@ TEST_F(App, ClearingTouchesTheCurrentFormatOnly) {
 
 TEST_F(App, AFormatChangeOrAClearingThatCannotSaveSaysSoAndWaitsForAKey) {
   auto told = [&] {
-    return std::count_if(host.traced.begin(), host.traced.end(),
-                         [](const std::string& l) { return l.find("保存できません") != std::string::npos; });
+    return std::count_if(host.traced.begin(), host.traced.end(), [](const std::string& l) {
+      return l.find("保存できません") != std::string::npos;
+    });
   };
   // A pipe in the place of each result file: it cannot be replaced.
   for (const char* f : {"arabc.rec", "brabc.rec"}) ASSERT_EQ(mkfifo(f, 0644), 0);
@@ -190,7 +193,8 @@ TEST_P(Recording, UpdatesTheCountsOfAnExamSet) {
   m->siken_mode = static_cast<int16_t>(c.siken_mode);
   m->ques_abort = static_cast<int16_t>(c.abort);
   set({3, 4, 5});
-  for (int q = 0; q < 3; ++q) m->first_ok[q] = static_cast<int16_t>(c.first_ok[static_cast<size_t>(q)]);
+  for (int q = 0; q < 3; ++q)
+    m->first_ok[q] = static_cast<int16_t>(c.first_ok[static_cast<size_t>(q)]);
   m->cn_record();
   EXPECT_EQ(std::vector<int>(m->ask_count + 3, m->ask_count + 6), c.ask_after);
   EXPECT_EQ(std::vector<int>(m->ok_streak + 3, m->ok_streak + 6), c.streak_after);
@@ -199,19 +203,18 @@ TEST_P(Recording, UpdatesTheCountsOfAnExamSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, Recording,
-    ::testing::Values(RecordCase{"ExamRightAtTheFirstTry", 1, 0, {1, 1, 1}, {2, 2, 1}, {2, 2, 1}, true},
-                      RecordCase{"AFirstTryFailureResetsTheStreak", 1, 0, {0, 1, 0}, {2, 2, 1}, {0, 2, 0}, true},
-                      RecordCase{"PracticeChangesNothing", 0, 0, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
-                      RecordCase{"AbandonedChangesNothing", 1, 1, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
-                      RecordCase{"ModeTwoRecordsToo", 2, 0, {1, 0, 1}, {2, 2, 1}, {2, 0, 1}, true}),
+    ::testing::Values(
+        RecordCase{"ExamRightAtTheFirstTry", 1, 0, {1, 1, 1}, {2, 2, 1}, {2, 2, 1}, true},
+        RecordCase{"AFirstTryFailureResetsTheStreak", 1, 0, {0, 1, 0}, {2, 2, 1}, {0, 2, 0}, true},
+        RecordCase{"PracticeChangesNothing", 0, 0, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
+        RecordCase{"AbandonedChangesNothing", 1, 1, {1, 1, 1}, {1, 1, 0}, {1, 1, 0}, false},
+        RecordCase{"ModeTwoRecordsToo", 2, 0, {1, 0, 1}, {2, 2, 1}, {2, 0, 1}, true}),
     test_support::CaseName());
 
 TEST_F(App, TwoGoodSetsPassAnItemAndAMissInBetweenStartsAgain) {
   m->siken_mode = 1;
   set({8});
-  const struct {
-    int first_ok, colour;
-  } sets[] = {{1, 10}, {0, 5}, {1, 10}, {1, 12}};
+  const struct { int first_ok, colour; } sets[] = {{1, 10}, {0, 5}, {1, 10}, {1, 12}};
   for (const auto& s : sets) {
     m->first_ok[0] = static_cast<int16_t>(s.first_ok);
     m->cn_record();
@@ -226,7 +229,8 @@ struct ColourCase {
 };
 
 TEST_F(App, ChartClasses) {
-  const ColourCase cases[] = {{0, 0, 8}, {0, 2, 8}, {1, 2, 12}, {1, 1, 10}, {3, 0, 5}, {3, 7, 5}, {1, -1, 5}};
+  const ColourCase cases[] = {{0, 0, 8}, {0, 2, 8}, {1, 2, 12}, {1, 1, 10},
+                              {3, 0, 5}, {3, 7, 5}, {1, -1, 5}};
   for (const auto& c : cases) {
     m->ask_count[0] = static_cast<int16_t>(c.ask);
     m->ok_streak[0] = static_cast<int16_t>(c.streak);
@@ -250,8 +254,8 @@ TEST_F(App, TheChartPacksTheAdmittedItemsInColumnsOfTwenty) {
   m->mitudo_range = 2;
   m->ask_count[1] = 1, m->ok_streak[1] = 2;  // passed
   m->ask_count[3] = 1, m->ok_streak[3] = 1;  // one step short
-  m->ask_count[4] = 1;                        // missed
-  m->jidai_on[2] = 0;  // items 2, 5, 8, ... leave the chart
+  m->ask_count[4] = 1;                       // missed
+  m->jidai_on[2] = 0;                        // items 2, 5, 8, ... leave the chart
   m->cn_chart();
   // Admitted: 0 1 3 4 6 7 ... (20 of 30).
   EXPECT_EQ(cell_fill(0), 6);
@@ -268,7 +272,11 @@ TEST_F(App, TheRangeGivesTheLevelFlags) {
   const struct {
     int range;
     std::vector<int> flags;
-  } cases[] = {{0, {1, 0, 0, 1}}, {1, {1, 1, 0, 1}}, {2, {1, 1, 1, 1}}, {5, {1, 0, 1, 1}}, {-1, {1, 0, 1, 1}}};
+  } cases[] = {{0, {1, 0, 0, 1}},
+               {1, {1, 1, 0, 1}},
+               {2, {1, 1, 1, 1}},
+               {5, {1, 0, 1, 1}},
+               {-1, {1, 0, 1, 1}}};
   m->mitudo_on[1] = 0;  // what an out-of-range value must leave alone
   for (const auto& c : cases) {
     m->mitudo_range = static_cast<int16_t>(c.range);
@@ -307,7 +315,8 @@ class EraSelection : public App, public ::testing::WithParamInterface<JidaiCase>
 
 TEST_P(EraSelection, StartsEmptyAndEndsOnReturn) {
   m->mouse_on = 0;
-  for (uint8_t k : GetParam().keys) typist.key(k, k == pc98::K_RETURN ? '\r' : k == pc98::K_SPACE ? ' ' : 0);
+  for (uint8_t k : GetParam().keys)
+    typist.key(k, k == pc98::K_RETURN ? '\r' : k == pc98::K_SPACE ? ' ' : 0);
   m->cn_takejidai();
   EXPECT_TRUE(typist.done());
   EXPECT_FALSE(typist.starved);
@@ -317,15 +326,20 @@ TEST_P(EraSelection, StartsEmptyAndEndsOnReturn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EraSelection,
-    ::testing::Values(JidaiCase{"ReturnAtOnceSelectsNothing", {pc98::K_RETURN}, {0, 0, 0}},
-                      JidaiCase{"SpaceOnTwoRows", {pc98::K_SPACE, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
-                                {1, 0, 1}},
-                      JidaiCase{"SpaceTwiceDeselects", {pc98::K_DOWN, pc98::K_SPACE, pc98::K_SPACE, pc98::K_RETURN}, {0, 0, 0}},
-                      JidaiCase{"HomeSelectsAll", {pc98::K_HOME, pc98::K_RETURN}, {1, 1, 1}},
-                      JidaiCase{"DelClearsAll", {pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, {0, 0, 0}},
-                      JidaiCase{"TheCursorStopsAtTheLastRow",
-                                {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
-                                {0, 0, 1}}),
+    ::testing::Values(
+        JidaiCase{"ReturnAtOnceSelectsNothing", {pc98::K_RETURN}, {0, 0, 0}},
+        JidaiCase{"SpaceOnTwoRows",
+                  {pc98::K_SPACE, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
+                  {1, 0, 1}},
+        JidaiCase{"SpaceTwiceDeselects",
+                  {pc98::K_DOWN, pc98::K_SPACE, pc98::K_SPACE, pc98::K_RETURN},
+                  {0, 0, 0}},
+        JidaiCase{"HomeSelectsAll", {pc98::K_HOME, pc98::K_RETURN}, {1, 1, 1}},
+        JidaiCase{"DelClearsAll", {pc98::K_HOME, pc98::K_DEL, pc98::K_RETURN}, {0, 0, 0}},
+        JidaiCase{
+            "TheCursorStopsAtTheLastRow",
+            {pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_SPACE, pc98::K_RETURN},
+            {0, 0, 1}}),
     test_support::CaseName());
 
 // ---- the question phase
@@ -352,7 +366,8 @@ TEST_F(Phase, AFormatWithoutAScreenAsksAndRecordsNothing) {
   m->cn_quesloop();
   EXPECT_EQ(typist.waits, 0);
   EXPECT_EQ(m->ask_count[0], 0);
-  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(read_file(f), counts(0, 0)) << f;
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"})
+    EXPECT_EQ(read_file(f), counts(0, 0)) << f;
 }
 
 TEST_F(Phase, ASetAbandonedWithEscIsNotRecordedAndEndsThePhase) {
@@ -373,9 +388,7 @@ TEST_F(Phase, WithEverythingPassedThePhaseEndsAtOnce) {
 TEST_F(Phase, OnlyModeOneTakesTheExamRuleThatSkipsPassedItems) {
   for (int i = 0; i < 30; ++i) m->ask_count[i] = 2, m->ok_streak[i] = 2;
   // Mode 2 from a settings file shows 練習ﾓｰﾄﾞ and builds its sets by the practice rule.
-  const struct {
-    int mode, waits;
-  } cases[] = {{1, 0}, {2, 1}, {0, 1}};
+  const struct { int mode, waits; } cases[] = {{1, 0}, {2, 1}, {0, 1}};
   for (const auto& c : cases) {
     m->siken_mode = static_cast<int16_t>(c.mode);
     m->ques_abort = 0;

@@ -22,7 +22,8 @@ using kt::write_file;
 class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
+    if (geteuid() != 0)
+      GTEST_SKIP() << "a full disk needs a small tmpfs, and mounting one needs root";
     if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
       GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(errno);
     mounted = true;
@@ -60,7 +61,8 @@ class FullDisk : public ::testing::Test {
 
 TEST_F(FullDisk, ResultsAndSettingsThatCannotBeSavedAreToldAndTheOldFilesStay) {
   write_file("jnenpyo.dat", kt::data_file(kt::items(3)));
-  write_file("recabc.rec", crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  write_file("recabc.rec",
+             crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
   const std::string counts = crlf({"1 0", "1 0", "1 0"}), settings = "1 0 0 0 0 0 2 0";
   write_file("arabc.rec", counts);
   write_file("jnp.sys", settings);
@@ -69,7 +71,8 @@ TEST_F(FullDisk, ResultsAndSettingsThatCannotBeSavedAreToldAndTheOldFilesStay) {
   // The record, 進行, the three years of the set on the ten-key pad.
   typist.key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r');
   for (pc98::KeyCode last : {pc98::K_KP0, pc98::K_KP1, pc98::K_KP2})
-    for (pc98::KeyCode k : {pc98::K_KP1, pc98::K_KP0, pc98::K_KP0, last, pc98::K_RETURN}) typist.key(k);
+    for (pc98::KeyCode k : {pc98::K_KP1, pc98::K_KP0, pc98::K_KP0, last, pc98::K_RETURN})
+      typist.key(k);
   int told_after_set = -1;
   // The key for the message, ﾒﾆｭｰへ, 終了, the farewell's key.
   typist.then([&] {

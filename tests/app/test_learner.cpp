@@ -21,7 +21,9 @@ using learner::Session;
 const std::string kZeroSettings = lines_of(8, "0");
 
 // Cell n of the chart: its light top-left corner and a pixel of its fill.
-int cell_fill(const Png& p, int n) { return menu_index(p, 108 + 27 * (n / 20) + 12, 60 + 14 * (n % 20) + 6); }
+int cell_fill(const Png& p, int n) {
+  return menu_index(p, 108 + 27 * (n / 20) + 12, 60 + 14 * (n % 20) + 6);
+}
 
 // Cells drawn from cell 0 on: the chart's own colour is 8.
 int cells_shown(const Png& p) {
@@ -52,7 +54,10 @@ const std::string kEnd = "key ESC\nsnap bye\nkey RETURN\n";  // 終了 and the f
 
 TEST(FirstRun, CreatesTheRecordShowsTheMenuAndSavesTheSettings) {
   Session s;
-  ASSERT_EQ(s.run("snap key\ntext abcdef\nkey RETURN\nsnap name\ntext taro\nkey RETURN\nsnap menu\n" + kEnd), 0)
+  ASSERT_EQ(
+      s.run("snap key\ntext abcdef\nkey RETURN\nsnap name\ntext taro\nkey RETURN\nsnap menu\n" +
+            kEnd),
+      0)
       << s.err();
 
   // The key screen: the data file and title, the instructions, the field on row 14.
@@ -67,9 +72,10 @@ TEST(FirstRun, CreatesTheRecordShowsTheMenuAndSavesTheSettings) {
   EXPECT_EQ(menu_index(name, 380, 90), 14) << "the title's line";
 
   // A six-character key keeps three; four files, the result files of 257 items at zero.
-  EXPECT_EQ(s.read("recabc.rec"),
-            crlf({"taro", "22", pc98::to_sjis("日本史年表"), "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
-  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(s.read(f), lines_of(257, "0 0")) << f;
+  EXPECT_EQ(s.read("recabc.rec"), crlf({"taro", "22", pc98::to_sjis("日本史年表"), "jnenpyo.dat",
+                                        "arabc.rec", "brabc.rec", "crabc.rec"}));
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"})
+    EXPECT_EQ(s.read(f), lines_of(257, "0 0")) << f;
   EXPECT_FALSE(s.exists("recabcdef.rec"));
 
   // The settings boxes of a run without a settings file, each label shown last in colour 4.
@@ -103,11 +109,13 @@ TEST(FirstRun, TheMenuPicture) {
 
   // Buttons: 進行 green, 終了 red, the settings commands blue; a pixel under the top outline.
   const int fills[8] = {2, 11, 9, 9, 9, 9, 9, 9};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(menu_index(p, 580, 20 + 40 * i - 2), fills[i]) << "button " << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(menu_index(p, 580, 20 + 40 * i - 2), fills[i]) << "button " << i;
 
   // The legend: 未答, 合格, あと一歩, 残念, under their labels.
   const int legend[4] = {6, 11, 10, 9};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(menu_index(p, 30, 280 + 20 * i + 17), legend[i]) << "legend " << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(menu_index(p, 30, 280 + 20 * i + 17), legend[i]) << "legend " << i;
 
   // Chart cells 0 and 20: light corners at (108, 60) and (135, 60), never-asked fill.
   EXPECT_EQ(menu_index(p, 108, 60), 4);
@@ -143,10 +151,12 @@ class RecordMenu : public ::testing::TestWithParam<RecordCase> {};
 TEST_P(RecordMenu, TakesTheRowUnderTheCursor) {
   const RecordCase& c = GetParam();
   Session s;
-  for (int i = 1; i <= c.records; ++i) s.write("rec" + std::to_string(i) + ".rec", header(std::to_string(i), "p" + std::to_string(i)));
+  for (int i = 1; i <= c.records; ++i)
+    s.write("rec" + std::to_string(i) + ".rec", header(std::to_string(i), "p" + std::to_string(i)));
   s.write("ar2.rec", lines_of(257, "1 1"));
   std::string script = std::string("snap records\nkey ") + c.keys + "\n";
-  if (c.outcome == RecordCase::kNewRecord) script += "text new\nkey RETURN\ntext nina\nkey RETURN\n";
+  if (c.outcome == RecordCase::kNewRecord)
+    script += "text new\nkey RETURN\ntext nina\nkey RETURN\n";
   if (c.outcome != RecordCase::kStop) script += "snap menu\nkey ESC\n";
   script += "snap bye\nkey RETURN\n";
   ASSERT_EQ(s.run(script), 0) << s.err();
@@ -175,19 +185,20 @@ TEST_P(RecordMenu, TakesTheRowUnderTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RecordMenu,
-    ::testing::Values(RecordCase{"FiveOfSevenListedReturnTakesTheFirst", 7, "RETURN", RecordCase::kRecord1},
-                      RecordCase{"FiveDownsFromTheTopEndOnTheStopRow", 2, "DOWN DOWN DOWN DOWN DOWN RETURN",
-                                 RecordCase::kStop},
-                      RecordCase{"EscTakesTheRecordUnderTheCursor", 2, "DOWN ESC", RecordCase::kRecord2},
-                      RecordCase{"EscOnTheNewRecordRow", 2, "DOWN DOWN ESC", RecordCase::kNewRecord},
-                      RecordCase{"UpOnTheFirstRowStaysThere", 2, "UP UP RETURN", RecordCase::kRecord1}),
+    ::testing::Values(
+        RecordCase{"FiveOfSevenListedReturnTakesTheFirst", 7, "RETURN", RecordCase::kRecord1},
+        RecordCase{"FiveDownsFromTheTopEndOnTheStopRow", 2, "DOWN DOWN DOWN DOWN DOWN RETURN",
+                   RecordCase::kStop},
+        RecordCase{"EscTakesTheRecordUnderTheCursor", 2, "DOWN ESC", RecordCase::kRecord2},
+        RecordCase{"EscOnTheNewRecordRow", 2, "DOWN DOWN ESC", RecordCase::kNewRecord},
+        RecordCase{"UpOnTheFirstRowStaysThere", 2, "UP UP RETURN", RecordCase::kRecord1}),
     test_support::CaseName());
 
 // ---- the era selection
 
 struct EraCase {
   const char* name;
-  std::vector<const char*> keys;  // one step each, a snapshot after every step
+  std::vector<const char*> keys;       // one step each, a snapshot after every step
   std::vector<std::vector<int>> eras;  // the eras selected after each step
 };
 void PrintTo(const EraCase& c, std::ostream* os) { *os << c.name; }
@@ -201,7 +212,8 @@ TEST_P(EraChoice, RowsAndChartFollowTheSelection) {
   Session s;
   s.write("recabc.rec", header("abc", "taro"));
   std::string script = "key RETURN\n" + command(2) + "snap open\n";
-  for (size_t i = 0; i < c.keys.size(); ++i) script += std::string("key ") + c.keys[i] + "\nsnap step" + std::to_string(i) + "\n";
+  for (size_t i = 0; i < c.keys.size(); ++i)
+    script += std::string("key ") + c.keys[i] + "\nsnap step" + std::to_string(i) + "\n";
   // Confirmed; with no era selected 進行 has nothing to ask and the menu comes back.
   bool empty = c.eras.back().empty();
   script += "key RETURN\nsnap confirmed\n";
@@ -224,7 +236,9 @@ TEST_P(EraChoice, RowsAndChartFollowTheSelection) {
     check("back", {});
     EXPECT_GE(s.find("text 1 "), 0) << "the question page was prepared";
   }
-  EXPECT_NE(test_support::line_of(s.screen("open"), 19).find("ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定"), std::string::npos);
+  EXPECT_NE(
+      test_support::line_of(s.screen("open"), 19).find("ｽﾍﾟｰｽ選択,HCLR全選択,DEL全解除,ﾘﾀｰﾝ確定"),
+      std::string::npos);
   EXPECT_EQ(test_support::line_of(s.screen("confirmed"), 19).find("ｽﾍﾟｰｽ"), std::string::npos);
 }
 
@@ -239,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EraCase{"ReturnAtOnceLeavesTheChartEmpty", {}, {{}}},
                       EraCase{"HomeClrSelectsEveryEra", {"HOME"}, {all_eras()}},
                       EraCase{"SpaceTwiceDeselectsTheRowAgain", {"SPACE", "SPACE"}, {{0}, {}}},
-                      EraCase{"SpaceOnTwoRowsAndDelClears", {"SPACE", "DOWN DOWN", "SPACE", "DEL"}, {{0}, {0}, {0, 2}, {}}}),
+                      EraCase{"SpaceOnTwoRowsAndDelClears",
+                              {"SPACE", "DOWN DOWN", "SPACE", "DEL"},
+                              {{0}, {0}, {0, 2}, {}}}),
     test_support::CaseName());
 
 // ---- the settings boxes
@@ -250,7 +266,9 @@ TEST(SettingsBoxes, AChangedSettingLooksAsIfTheRunHadStartedWithIt) {
   changed.write("recabc.rec", header("abc", "taro"));
   started.write("recabc.rec", header("abc", "taro"));
   started.write("jnp.sys", "1 0 0 1 1 0 1 0");
-  ASSERT_EQ(changed.run("key RETURN\n" + command(3) + command(4) + command(5) + command(6) + "snap menu\n" + kEnd), 0);
+  ASSERT_EQ(changed.run("key RETURN\n" + command(3) + command(4) + command(5) + command(6) +
+                        "snap menu\n" + kEnd),
+            0);
   ASSERT_EQ(started.run("key RETURN\nsnap menu\n" + kEnd), 0);
   EXPECT_EQ(changed.read("jnp.sys"), started.read("jnp.sys"));
   Png a = changed.snap("menu"), b = started.snap("menu");
@@ -275,7 +293,8 @@ TEST(SettingsBoxes, AFormatOutsideItsRangeIsTheFirstAndARangeOutsideShowsNoLabel
   Session s;
   s.write("recabc.rec", header("abc", "taro"));
   s.write("jnp.sys", "0 0 0 0 3 0 5 0");
-  ASSERT_EQ(s.run("key RETURN\nsnap menu\n" + command(0) + "key ESC\nsnap back\n" + kEnd), 0) << s.err();
+  ASSERT_EQ(s.run("key RETURN\nsnap menu\n" + command(0) + "key ESC\nsnap back\n" + kEnd), 0)
+      << s.err();
   ASSERT_FALSE(s.shown_at(188, 25, 4).empty());
   EXPECT_EQ(s.shown_at(188, 25, 4).back(), " 年  号");
   EXPECT_TRUE(s.shown_at(274, 25, 4).empty());
@@ -303,7 +322,9 @@ TEST_P(MenuSounds, FollowTheSoundSettingOnlyWhereTheyShould) {
   s.write("recabc.rec", header("abc", "taro"));
   s.write("jnp.sys", "0 0 0 " + std::to_string(c.sound_on) + " 0 0 0 0");
   ASSERT_EQ(s.run("key RETURN\n" + c.script + "key RETURN\n"), 0) << s.err();
-  auto count = [&](const std::string& line) { return static_cast<int>(std::count(s.trace.begin(), s.trace.end(), line)); };
+  auto count = [&](const std::string& line) {
+    return static_cast<int>(std::count(s.trace.begin(), s.trace.end(), line));
+  };
   EXPECT_EQ(count("tone 4000 100"), c.chirps);
   EXPECT_EQ(count("tone 600 80"), c.rises);
   EXPECT_EQ(count("tone 80 40"), 3 * c.buzzes);
@@ -317,12 +338,13 @@ TEST_P(MenuSounds, FollowTheSoundSettingOnlyWhereTheyShould) {
 const std::string kCommands = command(3) + command(0) + "key ESC\nkey S\nkey ESC\n";
 const std::string kEraKeys = command(2) + "key SPACE DEL HOME DOWN ESC RETURN\nkey ESC\n";
 
-INSTANTIATE_TEST_SUITE_P(Setting, MenuSounds,
-                         ::testing::Values(SoundCase{"CommandsSilent", 0, kCommands, 0, 0, 0, 1},
-                                           SoundCase{"CommandsChirpEachOne", 1, kCommands, 4, 0, 0, 1},
-                                           SoundCase{"EraSelectionWithSoundOff", 0, kEraKeys, 3, 2, 1, 7},
-                                           SoundCase{"EraSelectionWithSoundOn", 1, kEraKeys, 5, 2, 1, 7}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Setting, MenuSounds,
+    ::testing::Values(SoundCase{"CommandsSilent", 0, kCommands, 0, 0, 0, 1},
+                      SoundCase{"CommandsChirpEachOne", 1, kCommands, 4, 0, 0, 1},
+                      SoundCase{"EraSelectionWithSoundOff", 0, kEraKeys, 3, 2, 1, 7},
+                      SoundCase{"EraSelectionWithSoundOn", 1, kEraKeys, 5, 2, 1, 7}),
+    test_support::CaseName());
 
 // ---- the mouse on the top menu
 
@@ -348,7 +370,8 @@ TEST_P(Mouse, ThePointerMovesTheCursorAndAClickChooses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, Mouse,
-                         ::testing::Values(MouseCase{"WithAMouse", {}, 4}, MouseCase{"WithoutOne", {"--no-mouse"}, 2}),
+                         ::testing::Values(MouseCase{"WithAMouse", {}, 4},
+                                           MouseCase{"WithoutOne", {"--no-mouse"}, 2}),
                          test_support::CaseName());
 
 // ---- record commands
@@ -376,8 +399,10 @@ TEST(RecordCommands, EachFormatChangeSavesTheFileLeftAndLoadsTheFileEntered) {
   for (int i = 1; i <= 3; ++i) script += command(5) + "snap f" + std::to_string(i) + "\n";
   ASSERT_EQ(s.run(script + kEnd), 0) << s.err();
   const int fills[4] = {11, 10, 9, 11};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(cell_fill(s.snap("f" + std::to_string(i)), 0), fills[i]) << "f" << i;
-  EXPECT_EQ(s.shown_at(188, 25, 4), (std::vector<std::string>{" 年  号", "並べかえ", "１問１答", " 年  号"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(cell_fill(s.snap("f" + std::to_string(i)), 0), fills[i]) << "f" << i;
+  EXPECT_EQ(s.shown_at(188, 25, 4),
+            (std::vector<std::string>{" 年  号", "並べかえ", "１問１答", " 年  号"}));
   // Each file was written when its format was left: the program's own line ends.
   EXPECT_EQ(s.read("arabc.rec"), lines_of(257, "2 2"));
   EXPECT_EQ(s.read("brabc.rec"), lines_of(257, "1 1"));
@@ -390,7 +415,8 @@ TEST(RecordCommands, EachFormatChangeSavesTheFileLeftAndLoadsTheFileEntered) {
 TEST(Failures, WithoutTheDataFileTheFailureBoxFollowsTheRecordDialogueAndTheFrame) {
   Session s(false);
   s.write("jnp.sys", "1 2 3 4 5 6 7 8");
-  ASSERT_EQ(s.run("text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap fail\nkey RETURN\n"), 0) << s.err();
+  ASSERT_EQ(s.run("text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap fail\nkey RETURN\n"), 0)
+      << s.err();
   int dialogue = s.find("成績ファイル名を入力"), frame = s.find("コヨミマスター"),
       box = s.find("ファイルが読み込めません");
   EXPECT_GE(dialogue, 0);
@@ -429,7 +455,8 @@ TEST_P(NoDisplay, TheGraphicsErrorGoesToTheTerminalWithExitCodeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, NoDisplay,
-                         ::testing::Values(DisplayCase{"OneKey", "x"}, DisplayCase{"InputClosed", nullptr}),
+                         ::testing::Values(DisplayCase{"OneKey", "x"},
+                                           DisplayCase{"InputClosed", nullptr}),
                          test_support::CaseName());
 
 // ---- exam and practice sets
@@ -440,7 +467,7 @@ struct SetCase {
   std::vector<std::vector<bool>> sets;  // per set, per question: right at the first try
   bool esc_at_first;                    // ESC at the first question instead
   std::vector<int> fills;               // the chart cells afterwards, by question
-  std::vector<const char*> counts;      // the result file's lines of the set's items; empty: unchanged
+  std::vector<const char*> counts;  // the result file's lines of the set's items; empty: unchanged
 };
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
@@ -476,7 +503,8 @@ TEST_P(Sets, RecordOnlyWhatAnExamAsked) {
   // A practice set walks the selection twice when it is short, so it asks each item twice.
   std::vector<int> questions = items;
   if (c.siken_mode == 0)
-    for (size_t q = 0; q < items.size() && questions.size() < 10; ++q) questions.push_back(items[q]);
+    for (size_t q = 0; q < items.size() && questions.size() < 10; ++q)
+      questions.push_back(items[q]);
   for (size_t set = 0; set < c.sets.size(); ++set) {
     std::vector<int> missed;
     for (size_t q = 0; q < questions.size(); ++q) {
@@ -487,7 +515,8 @@ TEST_P(Sets, RecordOnlyWhatAnExamAsked) {
       }
       script += learner::year_keys(year[static_cast<size_t>(item)]);
     }
-    for (int item : missed) script += learner::year_keys(year[static_cast<size_t>(item)]);  // second pass
+    for (int item : missed)
+      script += learner::year_keys(year[static_cast<size_t>(item)]);  // second pass
     script += set + 1 < c.sets.size() ? "key RETURN\n" : "key ESC\n";  // 続ける, or ﾒﾆｭｰへ
   }
   script += "snap menu\n" + kEnd;
@@ -496,14 +525,17 @@ TEST_P(Sets, RecordOnlyWhatAnExamAsked) {
   Png menu = s.snap("menu");
   ASSERT_EQ(c.fills.size(), 2u);
   for (size_t q = 0; q < items.size(); ++q)
-    EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), q == 0 ? c.fills[0] : c.fills[1]) << "question " << q;
+    EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), q == 0 ? c.fills[0] : c.fills[1])
+        << "question " << q;
   EXPECT_EQ(cells_shown(menu), static_cast<int>(items.size()));
-  EXPECT_EQ(s.texts_at(152, 140, "続ける"), static_cast<int>(c.sets.size())) << "one continue box a set";
+  EXPECT_EQ(s.texts_at(152, 140, "続ける"), static_cast<int>(c.sets.size()))
+      << "one continue box a set";
   if (c.counts.empty()) {
     EXPECT_EQ(s.read("arabc.rec"), counts_lf("0 0")) << "not rewritten";
   } else {
     std::vector<std::string> lines(257, "0 0");
-    for (size_t q = 0; q < items.size(); ++q) lines[static_cast<size_t>(items[q])] = q == 0 ? c.counts[0] : c.counts[1];
+    for (size_t q = 0; q < items.size(); ++q)
+      lines[static_cast<size_t>(items[q])] = q == 0 ? c.counts[0] : c.counts[1];
     EXPECT_EQ(s.read("arabc.rec"), crlf(lines));
   }
   EXPECT_FALSE(s.exists("brabc.rec"));
@@ -519,13 +551,19 @@ std::vector<bool> first_wrong() {
 // Fills and counts: of the first question, then of the others.
 INSTANTIATE_TEST_SUITE_P(
     Exam, Sets,
-    ::testing::Values(SetCase{"TwoRightSetsPass", 1, {kAllRight, kAllRight}, false, {11, 11}, {"2 2", "2 2"}},
-                      SetCase{"OneRightSetIsOneStepShort", 1, {kAllRight}, false, {10, 10}, {"1 1", "1 1"}},
-                      SetCase{"AWrongFirstTryIsAMissThoughTheSecondPassGotIt", 1, {first_wrong()}, false, {9, 10},
-                              {"1 0", "1 1"}},
-                      SetCase{"AMissThenARightSet", 1, {first_wrong(), kAllRight}, false, {10, 11}, {"2 1", "2 2"}},
-                      SetCase{"PracticeRecordsNothing", 0, {kAllRight}, false, {6, 6}, {}},
-                      SetCase{"EscAbandonsTheSetUnrecorded", 1, {}, true, {6, 6}, {}}),
+    ::testing::Values(
+        SetCase{"TwoRightSetsPass", 1, {kAllRight, kAllRight}, false, {11, 11}, {"2 2", "2 2"}},
+        SetCase{"OneRightSetIsOneStepShort", 1, {kAllRight}, false, {10, 10}, {"1 1", "1 1"}},
+        SetCase{"AWrongFirstTryIsAMissThoughTheSecondPassGotIt",
+                1,
+                {first_wrong()},
+                false,
+                {9, 10},
+                {"1 0", "1 1"}},
+        SetCase{
+            "AMissThenARightSet", 1, {first_wrong(), kAllRight}, false, {10, 11}, {"2 1", "2 2"}},
+        SetCase{"PracticeRecordsNothing", 0, {kAllRight}, false, {6, 6}, {}},
+        SetCase{"EscAbandonsTheSetUnrecorded", 1, {}, true, {6, 6}, {}}),
     test_support::CaseName());
 
 // ---- the choice formats
@@ -572,7 +610,8 @@ TEST_P(Choices, AnExamSetAnsweredRightIsRecordedInTheFormatsFile) {
   }
   ASSERT_EQ(s.run(script + "key ESC\nsnap menu\n" + kEnd), 0) << s.err();
   Png menu = s.snap("menu");
-  for (size_t q = 0; q < items.size(); ++q) EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), 10) << q;
+  for (size_t q = 0; q < items.size(); ++q)
+    EXPECT_EQ(cell_fill(menu, static_cast<int>(q)), 10) << q;
   std::vector<std::string> lines(257, "0 0");
   for (int item : items) lines[static_cast<size_t>(item)] = "1 1";
   EXPECT_EQ(s.read(c.file), crlf(lines));
@@ -580,7 +619,8 @@ TEST_P(Choices, AnExamSetAnsweredRightIsRecordedInTheFormatsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Choices,
-                         ::testing::Values(ChoiceCase{"EventChoice", 1, 368, 124, false, "brabc.rec"},
+                         ::testing::Values(ChoiceCase{"EventChoice", 1, 368, 124, false,
+                                                      "brabc.rec"},
                                            ChoiceCase{"WordGroup", 2, 371, 200, true, "crabc.rec"}),
                          test_support::CaseName());
 

@@ -32,7 +32,9 @@ std::string edition(const std::vector<int>& ids) {
   std::vector<std::string> lines = kt::header(1, 3);
   for (size_t i = 0; i < ids.size(); ++i) {
     kt::Item it = kt::item(ids[i]);
-    lines.push_back("0 0" + (ids[i] && ids != std::vector<int>{1, 2, 3, 4} ? " id=" + std::to_string(ids[i]) : ""));
+    lines.push_back("0 0" + (ids[i] && ids != std::vector<int>{1, 2, 3, 4}
+                                 ? " id=" + std::to_string(ids[i])
+                                 : ""));
     lines.push_back(it.year + " " + it.jiken);
     lines.push_back(it.itimon + " " + it.answer);
     lines.push_back(it.gogun);
@@ -44,7 +46,8 @@ const std::string kNew = edition({2, 5, 1, 3});
 
 std::string header(const char* key, const char* data) {
   std::string k = key;
-  return crlf({"name", "22", "title", data, "ar" + k + ".rec", "br" + k + ".rec", "cr" + k + ".rec"});
+  return crlf(
+      {"name", "22", "title", data, "ar" + k + ".rec", "br" + k + ".rec", "cr" + k + ".rec"});
 }
 
 // Every file under the current directory and its bytes.
@@ -146,7 +149,8 @@ TEST_F(LearnerDir, AChronologyCopiedInByHandOverRecordsIsToldOnce) {
             std::string::npos)
       << message;
   auto after = snapshot();
-  EXPECT_NE(after["./" + std::string(learner_dir::kSealFile)], before["./" + std::string(learner_dir::kSealFile)]);
+  EXPECT_NE(after["./" + std::string(learner_dir::kSealFile)],
+            before["./" + std::string(learner_dir::kSealFile)]);
   after.erase("./" + std::string(learner_dir::kSealFile));
   before.erase("./" + std::string(learner_dir::kSealFile));
   EXPECT_EQ(after, before) << "the records are left as they are";
@@ -180,7 +184,8 @@ TEST_F(LearnerDir, AFailedWriteLeavesTheDirectoryAsItWas) {
   const auto before = snapshot();
   // 4 copies into the backup folder, the journal, 4 new files.
   for (int fail_at = 0; fail_at <= 9; ++fail_at) {
-    SCOPED_TRACE(fail_at == 0 ? "every write fails" : "write " + std::to_string(fail_at) + " fails");
+    SCOPED_TRACE(fail_at == 0 ? "every write fails"
+                              : "write " + std::to_string(fail_at) + " fails");
     g_fail_at = fail_at;
     g_renames = 0;
     pc98::fs::set_rename(failing_rename);
@@ -289,7 +294,9 @@ TEST_F(LearnerDir, AnUpdateWritesNoBackupThroughALink) {
   const auto before = snapshot();
   std::string message;
   EXPECT_FALSE(update(message));
-  EXPECT_NE(message.find("backup in the learner directory is no folder of its own"), std::string::npos) << message;
+  EXPECT_NE(message.find("backup in the learner directory is no folder of its own"),
+            std::string::npos)
+      << message;
   EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
   EXPECT_EQ(snapshot(), before);
   EXPECT_TRUE(stdfs::is_empty("../outside"));
@@ -314,10 +321,12 @@ TEST_F(LearnerDir, AStartDuringAnUpdateKeepsEveryCountOnItsItem) {
   struct Point {
     const char* what;
     int sync;
-  } points[] = {{"during the backup", 3}, {"during the result files", 13}, {"before the data file", 17}};
+  } points[] = {
+      {"during the backup", 3}, {"during the result files", 13}, {"before the data file", 17}};
   for (const Point& p : points) {
     for (bool first_ends : {false, true}) {
-      SCOPED_TRACE(std::string(p.what) + (first_ends ? ", the first start ended there" : ", the first goes on"));
+      SCOPED_TRACE(std::string(p.what) +
+                   (first_ends ? ", the first start ended there" : ", the first goes on"));
       clear_here();
       learner_with_first_edition();
       g_syncs = 0;
@@ -327,21 +336,25 @@ TEST_F(LearnerDir, AStartDuringAnUpdateKeepsEveryCountOnItsItem) {
         const auto during = snapshot();
         pc98::fs::FolderLock lock;
         std::string message;
-        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::IN_USE);
-        EXPECT_NE(message.find("is in use by another copy of koyomi"), std::string::npos) << message;
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message),
+                  learner_dir::Ready::IN_USE);
+        EXPECT_NE(message.find("is in use by another copy of koyomi"), std::string::npos)
+            << message;
         EXPECT_EQ(snapshot(), during) << "the second start touched a file";
       };
       pc98::fs::set_sync(sync_and_stop);
       std::string message;
       try {
         pc98::fs::FolderLock lock;
-        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::READY)
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message),
+                  learner_dir::Ready::READY)
             << message;
         EXPECT_FALSE(first_ends);
       } catch (const Ended&) {
         EXPECT_TRUE(first_ends);
         pc98::fs::FolderLock lock;
-        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message), learner_dir::Ready::READY)
+        EXPECT_EQ(learner_dir::prepare(".", lock, "../shipped.dat", known_, kNow, message),
+                  learner_dir::Ready::READY)
             << message;
       }
       pc98::fs::set_sync(nullptr);
@@ -385,9 +398,11 @@ TEST(DefaultLearnerDir, KoyomiHomeThenTheDataHomeThenTheHomeDirectory) {
 
 // ---- the program started in a learner directory
 
-const std::string kFirstEdition = read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/jnenpyo-1.dat");
+const std::string kFirstEdition =
+    read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/jnenpyo-1.dat");
 // A new record, the menu, 終了 and the farewell's key.
-const std::string kCreate = "text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap menu\nkey ESC\nkey RETURN\n";
+const std::string kCreate =
+    "text abc\nkey RETURN\ntext taro\nkey RETURN\nsnap menu\nkey ESC\nkey RETURN\n";
 // The stop row of the record menu with one record listed, and the farewell's key.
 const std::string kStop = "key DOWN DOWN RETURN\nkey RETURN\n";
 const std::vector<std::string> kInLearner = {"--dir", "learner"};
@@ -445,7 +460,9 @@ TEST(StartedInALearnerDir, ADirectoryThatCannotBeMadeStopsTheStartWithAMessage) 
   learner::Session s(false);
   s.write("file", "kept");
   EXPECT_EQ(s.run(kCreate, {"--dir", "file/learner"}), EXIT_LEARNER_DIR);
-  EXPECT_NE(s.err().find("koyomi: the learner directory file/learner cannot be used"), std::string::npos) << s.err();
+  EXPECT_NE(s.err().find("koyomi: the learner directory file/learner cannot be used"),
+            std::string::npos)
+      << s.err();
   EXPECT_EQ(s.read("file"), "kept");
 }
 
@@ -502,7 +519,8 @@ TEST_F(FirstEditionLearner, MovesToTheShippedEditionWithEveryCountOnItsItem) {
   EXPECT_GT(fresh, 0);
 
   std::vector<std::string> backups;
-  for (const auto& e : stdfs::directory_iterator(s.path("learner/backup"))) backups.push_back(e.path().string());
+  for (const auto& e : stdfs::directory_iterator(s.path("learner/backup")))
+    backups.push_back(e.path().string());
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_TRUE(read_file(backups[0] + "/jnenpyo.dat") == kFirstEdition);
   for (size_t f = 0; f < 3; ++f)

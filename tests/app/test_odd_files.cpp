@@ -17,7 +17,7 @@ using learner::crlf;
 using learner::lines_of;
 using learner::Session;
 
-const std::string kRecord = "key RETURN\n";  // the one listed record
+const std::string kRecord = "key RETURN\n";        // the one listed record
 const std::string kEnd = "key ESC\nkey RETURN\n";  // 終了 and the farewell's key
 
 std::string header(const std::string& dat = "jnenpyo.dat") {
@@ -72,7 +72,7 @@ TEST(ReadErrors, ALaterReadOfTheDataFileSkipsTheSetAndKeepsTheSessionsSettings) 
 struct SpecialCase {
   const char* name;
   const char* file;
-  bool fifo;  // else a link to /dev/zero
+  bool fifo;    // else a link to /dev/zero
   bool starts;  // the menu comes, else the failure box
 };
 void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
@@ -85,7 +85,9 @@ TEST_P(SpecialFiles, CannotBeReadAndHoldNothingUp) {
   s.write("recabc.rec", header("other.dat"));
   std::filesystem::copy_file(s.path("jnenpyo.dat"), s.path("other.dat"));
   std::filesystem::remove(s.path(c.file));
-  ASSERT_EQ(c.fifo ? mkfifo(s.path(c.file).c_str(), 0644) : symlink("/dev/zero", s.path(c.file).c_str()), 0);
+  ASSERT_EQ(
+      c.fifo ? mkfifo(s.path(c.file).c_str(), 0644) : symlink("/dev/zero", s.path(c.file).c_str()),
+      0);
   s.time_limit_s = 30;
   ASSERT_EQ(s.run(kRecord + (c.starts ? kEnd : "key RETURN\n")), 0) << s.err();
   EXPECT_EQ(menu_shown(s), c.starts);

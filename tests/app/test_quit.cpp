@@ -21,11 +21,11 @@ const std::string kExam = "1 0 0 0 0 0 0 0";
 
 struct QuitCase {
   const char* name;
-  bool record;     // a record abc exists, with zero counts
-  bool data;       // the chronology is there
+  bool record;                              // a record abc exists, with zero counts
+  bool data;                                // the chronology is there
   std::function<void(kt::Typist&)> before;  // the steps before the quit
-  bool saved;      // the settings file is written
-  bool recorded;   // the result file was rewritten by a recorded set
+  bool saved;                               // the settings file is written
+  bool recorded;                            // the result file was rewritten by a recorded set
 };
 void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -53,7 +53,8 @@ TEST_P(QuitAt, EndsTheRunAsTheEndCommandWould) {
   const QuitCase& c = GetParam();
   if (c.data) write_file("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
   if (c.record) {
-    write_file("recabc.rec", crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    write_file("recabc.rec",
+               crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
     write_file("arabc.rec", kZeroCounts);
   }
   write_file("jnp.sys", kExam);
@@ -72,39 +73,40 @@ TEST_P(QuitAt, EndsTheRunAsTheEndCommandWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, QuitAt,
-    ::testing::Values(
-        QuitCase{"TheRecordMenu", true, true, [](kt::Typist&) {}, false, false},
-        QuitCase{"TheNamePrompt", false, true, [](kt::Typist& typist) { typist.line("abc"); }, false, false},
-        QuitCase{"TheEraSelection", true, true,
-                 [](kt::Typist& typist) {
-                   typist.key(pc98::K_RETURN, '\r');
-                   menu_command(typist, 2);
-                   typist.key(pc98::K_SPACE, ' ');
-                 },
-                 true, false},
-        QuitCase{"AQuestionOfAnExamSet", true, true,
-                 [](kt::Typist& typist) {
-                   typist.key(pc98::K_RETURN, '\r');
-                   menu_command(typist, 0);
-                   year(typist, 0);
-                   year(typist, 1);
-                 },
-                 true, false},
-        QuitCase{"TheContinueBoxAfterARecordedSet", true, true,
-                 [](kt::Typist& typist) {
-                   typist.key(pc98::K_RETURN, '\r');
-                   menu_command(typist, 0);
-                   for (int i = 0; i < 10; ++i) year(typist, i);
-                 },
-                 true, true},
-        QuitCase{"TheFarewell", true, true,
-                 [](kt::Typist& typist) {
-                   typist.key(pc98::K_RETURN, '\r');
-                   menu_command(typist, 1);
-                 },
-                 true, false},
-        QuitCase{"TheFailureBox", true, false, [](kt::Typist& typist) { typist.key(pc98::K_RETURN, '\r'); }, false,
-                 false}),
+    ::testing::Values(QuitCase{"TheRecordMenu", true, true, [](kt::Typist&) {}, false, false},
+                      QuitCase{"TheNamePrompt", false, true,
+                               [](kt::Typist& typist) { typist.line("abc"); }, false, false},
+                      QuitCase{"TheEraSelection", true, true,
+                               [](kt::Typist& typist) {
+                                 typist.key(pc98::K_RETURN, '\r');
+                                 menu_command(typist, 2);
+                                 typist.key(pc98::K_SPACE, ' ');
+                               },
+                               true, false},
+                      QuitCase{"AQuestionOfAnExamSet", true, true,
+                               [](kt::Typist& typist) {
+                                 typist.key(pc98::K_RETURN, '\r');
+                                 menu_command(typist, 0);
+                                 year(typist, 0);
+                                 year(typist, 1);
+                               },
+                               true, false},
+                      QuitCase{"TheContinueBoxAfterARecordedSet", true, true,
+                               [](kt::Typist& typist) {
+                                 typist.key(pc98::K_RETURN, '\r');
+                                 menu_command(typist, 0);
+                                 for (int i = 0; i < 10; ++i) year(typist, i);
+                               },
+                               true, true},
+                      QuitCase{"TheFarewell", true, true,
+                               [](kt::Typist& typist) {
+                                 typist.key(pc98::K_RETURN, '\r');
+                                 menu_command(typist, 1);
+                               },
+                               true, false},
+                      QuitCase{"TheFailureBox", true, false,
+                               [](kt::Typist& typist) { typist.key(pc98::K_RETURN, '\r'); }, false,
+                               false}),
     test_support::CaseName());
 
 // A browser tab is closed without 終了: with settings_at_once each change of a setting is in the

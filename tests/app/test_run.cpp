@@ -38,7 +38,8 @@ TEST_F(Run, AFirstRunCreatesTheRecordAndEndsWithTheSettingsSaved) {
   EXPECT_EQ(koyomi_main(), 0);
   EXPECT_TRUE(typist.done());
   EXPECT_EQ(read_file("jnp.sys"), kZeroSettings);
-  for (const char* f : {"recabc.rec", "arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_TRUE(exists(f)) << f;
+  for (const char* f : {"recabc.rec", "arabc.rec", "brabc.rec", "crabc.rec"})
+    EXPECT_TRUE(exists(f)) << f;
   EXPECT_FALSE(pc98::display_open()) << "graphics closed";
 }
 
@@ -47,8 +48,10 @@ TEST_F(Run, TheStartRemovesTheTemporaryFilesThatKilledSavesLeft) {
   const struct {
     const char* name;
     bool old, removed;
-  } files[] = {{".koyomi-Ab3xZ9", true, true},  {".koyomi-Ab3xZ8", false, false},
-               {".koyomi-update", true, false}, {".koyomi-Ab3xZ97", true, false},
+  } files[] = {{".koyomi-Ab3xZ9", true, true},
+               {".koyomi-Ab3xZ8", false, false},
+               {".koyomi-update", true, false},
+               {".koyomi-Ab3xZ97", true, false},
                {"koyomi-Ab3xZ9", true, false}};
   for (const auto& f : files) {
     write_file(f.name, "x");
@@ -96,7 +99,8 @@ TEST_F(Run, WithoutTheDataFileTheFailureBoxEndsTheRunUnsaved) {
 }
 
 TEST_F(Run, StoppingTheRecordChoiceSaysGoodbyeAndSavesTheSettings) {
-  write_file("recabc.rec", crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  write_file("recabc.rec",
+             crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
   // Rows: the record, a new record, stop.
   typist.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r');
   EXPECT_EQ(koyomi_main(), 0);
@@ -105,7 +109,8 @@ TEST_F(Run, StoppingTheRecordChoiceSaysGoodbyeAndSavesTheSettings) {
 }
 
 TEST_F(Run, AnUnreadableRecordEndsTheRunUnsaved) {
-  write_file("recabc.rec", crlf({"taro", "22", "t", "../jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  write_file("recabc.rec",
+             crlf({"taro", "22", "t", "../jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
   typist.key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r');
   EXPECT_EQ(koyomi_main(), 0);
   EXPECT_TRUE(typist.done());
@@ -113,11 +118,15 @@ TEST_F(Run, AnUnreadableRecordEndsTheRunUnsaved) {
 }
 
 TEST_F(Run, AnExamRunWithEveryItemPassedFallsBackToTheMenu) {
-  write_file("recabc.rec", crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+  write_file("recabc.rec",
+             crlf({"taro", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
   write_file("arabc.rec", crlf(std::vector<std::string>(257, "2 2")));
   write_file("jnp.sys", "1 0 0 0 0 0 2 0");
   // The record, 進行 (nothing to ask), 終了, the farewell.
-  typist.key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r').key(pc98::K_ESC, 0x1B).key(pc98::K_RETURN, '\r');
+  typist.key(pc98::K_RETURN, '\r')
+      .key(pc98::K_RETURN, '\r')
+      .key(pc98::K_ESC, 0x1B)
+      .key(pc98::K_RETURN, '\r');
   EXPECT_EQ(koyomi_main(), 0);
   EXPECT_TRUE(typist.done());
   EXPECT_EQ(read_file("arabc.rec"), crlf(std::vector<std::string>(257, "2 2")));

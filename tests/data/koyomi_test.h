@@ -43,7 +43,12 @@ struct Item {
 // Item i with texts that name it: year 1000 + i, event Ei, question Qi, answer Ai.
 inline Item item(int i, int era = 0, int level = 0) {
   std::string n = std::to_string(i);
-  return {era, level, std::to_string(1000 + i), "E" + n, "Q" + n, "A" + n,
+  return {era,
+          level,
+          std::to_string(1000 + i),
+          "E" + n,
+          "Q" + n,
+          "A" + n,
           "W" + n + "a W" + n + "b W" + n + "c W" + n + "d"};
 }
 

@@ -38,8 +38,8 @@ std::vector<std::string> era_names(int n) {
 
 // Three items of eras 2, 0, 9 and levels 1, 2, 0, after a header.
 std::vector<std::string> with_items(std::vector<std::string> header, const char* codes0 = "2 1") {
-  std::vector<std::string> its = {codes0, "1192 E0", "Q0 A0", "a b c d", "0 2", "1600 E1",
-                                  "Q1 A1", "a b c d", "9 0", "1868 E2", "Q2 A2", "a b c d"};
+  std::vector<std::string> its = {codes0,  "1192 E0", "Q0 A0", "a b c d", "0 2",   "1600 E1",
+                                  "Q1 A1", "a b c d", "9 0",   "1868 E2", "Q2 A2", "a b c d"};
   header.insert(header.end(), its.begin(), its.end());
   return header;
 }
@@ -80,12 +80,12 @@ std::vector<std::string> all_on_one_line() {
   return h;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, HeaderLayouts,
-    ::testing::Values(Layout{"NamesOnePerLine", one_per_line(), "2 1"},
-                      Layout{"AllOnOneLine", all_on_one_line(), "2 1"},
-                      Layout{"TabsAndCommentsAfterTheCodes", all_on_one_line(), "2\t1  era two, level one"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, HeaderLayouts,
+                         ::testing::Values(Layout{"NamesOnePerLine", one_per_line(), "2 1"},
+                                           Layout{"AllOnOneLine", all_on_one_line(), "2 1"},
+                                           Layout{"TabsAndCommentsAfterTheCodes", all_on_one_line(),
+                                                  "2\t1  era two, level one"}),
+                         test_support::CaseName());
 
 TEST_F(DataFile, AMissingFileReportsOne) {
   std::strcpy(d.dat_name, "jnenpyo.dat");
@@ -98,8 +98,8 @@ TEST_F(DataFile, AMissingFileReportsOne) {
 // neither asked (with the texts of another) nor charted.
 struct CutCase {
   const char* name;
-  size_t lines;        // of the three-item file
-  bool last_line_end;  // whether its last line keeps its line end
+  size_t lines;                   // of the three-item file
+  bool last_line_end;             // whether its last line keeps its line end
   std::vector<int> eras, levels;  // of items 0-3; the file holds three
   int16_t read = 0;               // what the load returns: 1 when no item is whole
 };
@@ -127,10 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CutShort,
     ::testing::Values(
         CutCase{"AfterTheHeader", HEADER_LINES, true, {-1, -1, -1, -1}, {-1, -1, -1, -1}, 1},
-        CutCase{"AfterTheCodesOfTheSecond", HEADER_LINES + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
-        CutCase{"BeforeTheWordGroupOfTheSecond", HEADER_LINES + 7, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{
+            "AfterTheCodesOfTheSecond", HEADER_LINES + 5, true, {2, -1, -1, -1}, {1, -1, -1, -1}},
+        CutCase{"BeforeTheWordGroupOfTheSecond",
+                HEADER_LINES + 7,
+                true,
+                {2, -1, -1, -1},
+                {1, -1, -1, -1}},
         CutCase{"AfterTheSecond", HEADER_LINES + 8, true, {2, 0, -1, -1}, {1, 2, -1, -1}},
-        CutCase{"LastLineWithoutItsLineEnd", HEADER_LINES + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
+        CutCase{
+            "LastLineWithoutItsLineEnd", HEADER_LINES + 12, false, {2, 0, 9, -1}, {1, 2, 0, -1}}),
     test_support::CaseName());
 
 TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
@@ -147,8 +153,9 @@ TEST_F(DataFile, CodesOutsideTheListsMeanNoEra) {
 }
 
 TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
-  std::vector<std::string> h = {std::string(300, 't'), "comment",
-                                "2 " + std::string(200, 'x') + " " + kt::sj("奈良時代奈良時代奈良時代"), "1"};
+  std::vector<std::string> h = {
+      std::string(300, 't'), "comment",
+      "2 " + std::string(200, 'x') + " " + kt::sj("奈良時代奈良時代奈良時代"), "1"};
   while (h.size() < HEADER_LINES - 1) h.push_back("");
   h.push_back("L0 " + std::string(500, 'z'));
   auto lines = with_items(h, "1 0");
@@ -156,7 +163,8 @@ TEST_F(DataFile, OverLongNamesAndLinesAreCutAndTheRestStaysInStep) {
   ASSERT_EQ(load(lines, 3), 0);
   EXPECT_EQ(d.jidai_count, 2);
   EXPECT_EQ(std::string(d.jidai_name[0]), std::string(CODE_NAME_MAX, 'x'));
-  EXPECT_EQ(std::string(d.jidai_name[1]), kt::sj("奈良時代奈良時代奈") ) << "18 bytes: never half a character";
+  EXPECT_EQ(std::string(d.jidai_name[1]), kt::sj("奈良時代奈良時代奈"))
+      << "18 bytes: never half a character";
   EXPECT_EQ(d.mitudo_count, 1);
   EXPECT_STREQ(d.mitudo_name[0], "L0");
   EXPECT_EQ(d.item_jidai[0], 1);
@@ -228,7 +236,8 @@ TEST_F(DataFile, AFileWithoutErasOrLevelsIsNoChronology) {
 // An era or level name of 19 bytes, the format's most, is kept whole; one of 20 loses its last
 // byte, and the names after it are still read.
 TEST_F(DataFile, NamesOf19BytesAreKeptAndOf20Cut) {
-  std::vector<std::string> h = {"t", "c", "2 " + std::string(19, 'x') + " " + std::string(20, 'y'), "2"};
+  std::vector<std::string> h = {"t", "c", "2 " + std::string(19, 'x') + " " + std::string(20, 'y'),
+                                "2"};
   while (h.size() < HEADER_LINES - 1) h.push_back("");
   h.push_back(std::string(20, 'l') + " " + std::string(19, 'm'));
   ASSERT_EQ(load(with_items(h, "1 1"), 3), 0);
@@ -245,8 +254,9 @@ TEST_F(DataFile, TheItemCountIsThatOfTheFile) {
   auto with_n = [](int n, int blank_lines) {
     auto lines = one_per_line();
     for (int i = 0; i < n; ++i)
-      for (const std::string& l : {std::string("0 0"), std::to_string(1000 + i / 10) + " E" + std::to_string(i),
-                                   std::string("Q A"), std::string("a b c d")})
+      for (const std::string& l :
+           {std::string("0 0"), std::to_string(1000 + i / 10) + " E" + std::to_string(i),
+            std::string("Q A"), std::string("a b c d")})
         lines.push_back(l);
     lines.insert(lines.end(), static_cast<size_t>(blank_lines), "");
     return lines;
@@ -277,8 +287,8 @@ class Lessons : public DataFile {
     while (h.size() < 16) h.push_back("");
     h.push_back("A B C");
     for (int i = 0; i < 6; ++i) {
-      for (auto l : {std::to_string(i % 3) + " " + std::to_string(i / 2), std::string("1 e"), std::string("q a"),
-                     std::string("w w w w")})
+      for (auto l : {std::to_string(i % 3) + " " + std::to_string(i / 2), std::string("1 e"),
+                     std::string("q a"), std::string("w w w w")})
         h.push_back(l);
     }
     ASSERT_EQ(load(h, 6), 0);

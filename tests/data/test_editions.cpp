@@ -13,7 +13,9 @@ namespace {
 
 using kt::crlf;
 
-std::string kept(const std::string& name) { return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/" + name); }
+std::string kept(const std::string& name) {
+  return kt::read_file(std::string(KOYOMI_SOURCE_DIR) + "/tests/editions/" + name);
+}
 
 bool known(const std::string& bytes) {
   auto all = editions::shipped();
@@ -34,8 +36,9 @@ TEST(Editions, EveryShippedEditionIsKnownAndNoEditOfOne) {
   for (const char* name : kEarlier) EXPECT_TRUE(known(kept(name))) << name;
   const std::string current = shipped_file();
   const editions::Fingerprint f = editions::fingerprint(current);
-  EXPECT_TRUE(known(current)) << "add the fingerprint of share/jnenpyo.dat to the shipped editions: {" << f.size
-                              << ", 0x" << std::hex << f.hash << "ULL}";
+  EXPECT_TRUE(known(current))
+      << "add the fingerprint of share/jnenpyo.dat to the shipped editions: {" << f.size << ", 0x"
+      << std::hex << f.hash << "ULL}";
   std::string edited = first;
   edited[edited.size() - 3] = ' ';
   EXPECT_FALSE(known(edited));
@@ -106,10 +109,21 @@ TEST(Editions, CountsFollowTheirIds) {
     std::vector<int> old_ids, new_ids;
     std::string moved;
   } cases[] = {
-      {"reordered, one retired, one new", old_file, {1, 2, 3, 4}, {2, 9, 1, 3}, crlf({"5 2", "0 0", "3 1", "1 0"})},
-      {"more items than before", old_file, {1, 2, 3, 4}, {1, 2, 3, 4, 5}, crlf({"3 1", "5 2", "1 0", "2 2", "0 0"})},
+      {"reordered, one retired, one new",
+       old_file,
+       {1, 2, 3, 4},
+       {2, 9, 1, 3},
+       crlf({"5 2", "0 0", "3 1", "1 0"})},
+      {"more items than before",
+       old_file,
+       {1, 2, 3, 4},
+       {1, 2, 3, 4, 5},
+       crlf({"3 1", "5 2", "1 0", "2 2", "0 0"})},
       {"a short file gives zeros", crlf({"3 1"}), {1, 2}, {2, 1}, crlf({"0 0", "3 1"})},
-      {"an unreadable count ends the reading", crlf({"3 1", "x 2", "4 4"}), {1, 2, 3}, {3, 2, 1},
+      {"an unreadable count ends the reading",
+       crlf({"3 1", "x 2", "4 4"}),
+       {1, 2, 3},
+       {3, 2, 1},
        crlf({"0 0", "0 0", "3 1"})},
       {"an item without an id starts afresh", old_file, {1, 0, 3, 4}, {0, 4}, crlf({"0 0", "2 2"})},
   };

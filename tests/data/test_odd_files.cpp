@@ -73,8 +73,10 @@ void PrintTo(const Odd& c, std::ostream* os) { *os << c.name; }
 
 const Odd kOdd[] = {
     {"Directory", [](const char* f) { return mkdir(f, 0755) == 0; }},
-    {"Fifo", [](const char* f) { return mkfifo(f, 0644) == 0; }},  // opening it would wait for a writer
-    {"EndlessDevice", [](const char* f) { return symlink("/dev/zero", f) == 0; }},  // no line end, no end
+    {"Fifo",
+     [](const char* f) { return mkfifo(f, 0644) == 0; }},  // opening it would wait for a writer
+    {"EndlessDevice",
+     [](const char* f) { return symlink("/dev/zero", f) == 0; }},  // no line end, no end
 };
 
 class NoRegularFile : public ::testing::TestWithParam<std::tuple<Reader, Odd>> {
@@ -91,9 +93,12 @@ TEST_P(NoRegularFile, CannotBeReadAndChangesNothing) {
   EXPECT_TRUE(reader.refuses());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, NoRegularFile, ::testing::Combine(::testing::ValuesIn(kReaders), ::testing::ValuesIn(kOdd)),
+INSTANTIATE_TEST_SUITE_P(Files, NoRegularFile,
+                         ::testing::Combine(::testing::ValuesIn(kReaders),
+                                            ::testing::ValuesIn(kOdd)),
                          [](const auto& p) {
-                           return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name;
+                           return std::string(std::get<0>(p.param).name) +
+                                  std::get<1>(p.param).name;
                          });
 
 TEST(Load, StopsAtItsBound) {

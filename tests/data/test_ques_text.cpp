@@ -20,8 +20,8 @@ class SetTexts : public ::testing::Test {
   }
   // Slot k as "year event question answer | group".
   std::string slot(int k) const {
-    return std::string(q.q_year[k]) + " " + q.q_jiken[k] + " " + q.q_itimon[k] + " " + q.q_answer[k] + " | " +
-           q.q_gogun[k];
+    return std::string(q.q_year[k]) + " " + q.q_jiken[k] + " " + q.q_itimon[k] + " " +
+           q.q_answer[k] + " | " + q.q_gogun[k];
   }
   static std::string texts_of(int i) {
     kt::Item it = kt::item(i);
@@ -75,7 +75,8 @@ TEST_F(SetTexts, OverLongTextsAreCutToTheirSlots) {
   it.jiken = std::string(30, 'e') + sj("関ヶ原の戦い");  // 30 + 12 bytes
   it.itimon = std::string(300, 'q');
   it.answer = std::string(45, 'a');
-  it.gogun = std::string(90, 'w') + " " + sj("ああああああああああああああああああああ");  // 91 + 40 bytes
+  it.gogun =
+      std::string(90, 'w') + " " + sj("ああああああああああああああああああああ");  // 91 + 40 bytes
   kt::write_file("jnenpyo.dat", kt::data_file({it, kt::item(1)}));
   set({0, 1});
   ASSERT_EQ(q.dq_load("jnenpyo.dat", HEADER_LINES, 2), 0);
@@ -83,7 +84,8 @@ TEST_F(SetTexts, OverLongTextsAreCutToTheirSlots) {
   EXPECT_EQ(std::string(q.q_jiken[0]), std::string(30, 'e') + sj("関ヶ原の戦"));
   EXPECT_EQ(std::string(q.q_itimon[0]), std::string(ITIMON_MAX, 'q'));
   EXPECT_EQ(std::string(q.q_answer[0]), std::string(40, 'a'));
-  EXPECT_EQ(std::string(q.q_gogun[0]), std::string(90, 'w') + " " + sj("ああああああああああああああ"));
+  EXPECT_EQ(std::string(q.q_gogun[0]),
+            std::string(90, 'w') + " " + sj("ああああああああああああああ"));
   EXPECT_EQ(slot(1), texts_of(1)) << "the next record is still in step";
 }
 
@@ -130,16 +132,18 @@ std::string spaced(const std::vector<std::string>& words) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Split,
-    ::testing::Values(
-        SplitCase{"FourWords", "aa bb cc dd", {"aa", "bb", "cc", "dd"}},
-        SplitCase{"RunsOfSpaces", "aa  bb   cc dd", {"aa", "bb", "cc", "dd"}},
-        SplitCase{"LeadingAndTrailing", "  aa bb  ", {"aa", "bb"}},
-        SplitCase{"FullWidthSpaceInsideAWord", sj("源　頼朝 北条時政"), {sj("源　頼朝"), sj("北条時政")}},
-        SplitCase{"TabIsNoSeparator", "a\tb c", {"a\tb", "c"}},
-        SplitCase{"Empty", "", {}},
-        SplitCase{"OnlySpaces", "     ", {}},
-        SplitCase{"MoreWordsThanTheTable", spaced(many(25)), many(18)},
-        SplitCase{"TextBeyondTheBufferIsDropped", std::string(120, 'x') + " abcdefghij", {std::string(120, 'x'), "abcde"}}),
+    ::testing::Values(SplitCase{"FourWords", "aa bb cc dd", {"aa", "bb", "cc", "dd"}},
+                      SplitCase{"RunsOfSpaces", "aa  bb   cc dd", {"aa", "bb", "cc", "dd"}},
+                      SplitCase{"LeadingAndTrailing", "  aa bb  ", {"aa", "bb"}},
+                      SplitCase{"FullWidthSpaceInsideAWord",
+                                sj("源　頼朝 北条時政"),
+                                {sj("源　頼朝"), sj("北条時政")}},
+                      SplitCase{"TabIsNoSeparator", "a\tb c", {"a\tb", "c"}},
+                      SplitCase{"Empty", "", {}}, SplitCase{"OnlySpaces", "     ", {}},
+                      SplitCase{"MoreWordsThanTheTable", spaced(many(25)), many(18)},
+                      SplitCase{"TextBeyondTheBufferIsDropped",
+                                std::string(120, 'x') + " abcdefghij",
+                                {std::string(120, 'x'), "abcde"}}),
     test_support::CaseName());
 
 // ---- choices
@@ -147,15 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
 class Choices : public kt::Machine {
  protected:
   std::unique_ptr<QuesStrSel> s = std::make_unique<QuesStrSel>();
-  std::vector<std::string> choices() const { return std::vector<std::string>(s->sel_str, s->sel_str + 5); }
+  std::vector<std::string> choices() const {
+    return std::vector<std::string>(s->sel_str, s->sel_str + 5);
+  }
 };
 
 TEST_F(Choices, TheWordGroupThenTheAnswer) {
   std::strcpy(s->ques.q_gogun[3], sj("北条時政  源義経 足利尊氏　 平清盛").c_str());
   std::strcpy(s->ques.q_answer[3], sj("源頼朝").c_str());
   s->sel_set_itimon(3);
-  EXPECT_EQ(choices(), (std::vector<std::string>{sj("北条時政"), sj("源義経"), sj("足利尊氏　"), sj("平清盛"),
-                                                 sj("源頼朝")}));
+  EXPECT_EQ(choices(), (std::vector<std::string>{sj("北条時政"), sj("源義経"), sj("足利尊氏　"),
+                                                 sj("平清盛"), sj("源頼朝")}));
 }
 
 TEST_F(Choices, AShortGroupLeavesBlanksAndALongOneIsCut) {
@@ -184,7 +190,8 @@ TEST_F(Choices, ShuffledPositionsArePermutationsFixedByTheSecond) {
 }
 
 TEST_F(Choices, TheRowsAreDrawnInShuffledOrder) {
-  for (int j = 0; j < 4; ++j) std::strcpy(s->ques.q_gogun[0] + 3 * j, (std::string("w") + char('0' + j) + " ").c_str());
+  for (int j = 0; j < 4; ++j)
+    std::strcpy(s->ques.q_gogun[0] + 3 * j, (std::string("w") + char('0' + j) + " ").c_str());
   std::strcpy(s->ques.q_answer[0], "right");
   s->sel_set_itimon(0);
   host.traced.clear();

@@ -91,65 +91,115 @@ std::vector<int> evens(int from, int to) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, SetBuilders,
-    ::testing::Values(
-        OrderCase{"FirstExamSetIsTheFirstTenItems", 30, nullptr, {{true, 0, range(0, 9), nullptr}}},
-        OrderCase{"FirstExamSetStartsAtZeroWhateverTheLastScore", 30, [](DataSet& s) { s.walk_saved = 0; },
-                  {{true, 100, range(0, 9), nullptr}}},
-        OrderCase{"AfterSeventyTheExamResumesWithTheLastItemExamined",
-                  30,
-                  nullptr,
-                  {{true, 0, range(0, 9), [](DataSet& s) { record(s, 7); }},
-                   {true, 70, join({9}, range(10, 18)), nullptr}}},
-        OrderCase{"AfterSeventyAPassedLastItemIsNotTakenAgain",
-                  30,
-                  nullptr,
-                  {{true, 0, range(0, 9), [](DataSet& s) { record(s, 10); }},
-                   {true, 70, range(10, 19), nullptr}}},
-        OrderCase{"AfterSixtyTheExamRestartsWithTheMissedItems",
-                  30,
-                  nullptr,
-                  {{true, 0, range(0, 9), [](DataSet& s) { record(s, 6); }},
-                   {true, 60, join(range(6, 9), range(10, 15)), nullptr}}},
-        OrderCase{"NearTheEndTheSetWrapsToTheStart", 30, [](DataSet& s) { s.walk_saved = 25; },
-                  {{true, 61, join(range(25, 29), range(0, 4)), nullptr}}},
-        OrderCase{"TheThirdPassTakesItemsOneStepShort", 12,
-                  [](DataSet& s) {
-                    for (int i = 0; i < 12; ++i) streaks(s, {{i, 1}});
-                    streaks(s, {{3, 0}, {7, 0}, {5, 2}});
-                  },
-                  {{true, 0, {3, 7, 0, 1, 2, 4, 6, 8, 9, 10}, nullptr}}},
-        OrderCase{"AResumedSetTakesAnItemOneStepShortBeforeTheResumePointLast", 8,
-                  [](DataSet& s) {
-                    streaks(s, {{0, 1}});
-                    s.walk_saved = 4;
-                  },
-                  {{true, 61, {4, 5, 6, 7, 1, 2, 3, 0}, nullptr}}},
-        OrderCase{"EveryItemPassedGivesAnEmptySet", 12,
-                  [](DataSet& s) {
-                    for (int i = 0; i < 12; ++i) streaks(s, {{i, 2}});
-                  },
-                  {{true, 0, {}, nullptr}, {false, 0, range(0, 9), nullptr}}},
-        OrderCase{"PracticeRunsOnAndWrapsOnce", 50, even_items_only,
-                  {{false, 0, evens(0, 18), nullptr},
-                   {false, 0, evens(20, 38), nullptr},
-                   {false, 0, join(evens(40, 48), evens(0, 8)), nullptr},
-                   {false, 0, evens(10, 28), nullptr}}},
-        OrderCase{"PracticeIgnoresTheRecord", 12, [](DataSet& s) { streaks(s, {{1, 2}}); },
-                  {{false, 0, range(0, 9), nullptr}}},
-        OrderCase{"PracticeOverFewerThanTenItemsTakesThemAgainAfterTheWrap", 5, nullptr,
-                  {{false, 0, join(range(0, 4), range(0, 4)), nullptr}}},
-        OrderCase{"NothingSelectableGivesEmptySets", 20,
-                  [](DataSet& s) {
-                    for (auto& on : s.jidai_on) on = 0;
-                  },
-                  {{false, 0, {}, [](DataSet& s) { EXPECT_EQ(s.walk_pass, 2); }},
-                   {true, 0, {}, [](DataSet& s) { EXPECT_EQ(s.walk_pass, 3); }}}},
-        OrderCase{"NoItemsAtAll", 0, nullptr, {{true, 100, {}, nullptr}, {false, 0, {}, nullptr}}},
-        OrderCase{"AWalkPositionBeyondTheItemsRestartsAtZero", 10, [](DataSet& s) { s.walk_saved = 500; },
-                  {{true, 100, range(0, 9), nullptr}}}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Rules, SetBuilders,
+                         ::
+                             testing::Values(OrderCase{"FirstExamSetIsTheFirstTenItems",
+                                                       30,
+                                                       nullptr,
+                                                       {{true, 0, range(0, 9), nullptr}}},
+                                             OrderCase{
+                                                 "FirstExamSetStartsAtZeroWhateverTheLastScore",
+                                                 30,
+                                                 [](DataSet& s) { s.walk_saved = 0; },
+                                                 {{true, 100, range(0, 9), nullptr}}},
+                                             OrderCase{
+                                                 "AfterSeventyTheExamResumesWithTheLastItemExamined",
+                                                 30,
+                                                 nullptr,
+                                                 {{true,
+                                                   0, range(0, 9), [](DataSet& s) { record(s, 7); }},
+                                                  {true, 70, join({9}, range(10, 18)), nullptr}}},
+                                             OrderCase{
+                                                 "AfterSeventyAPassedLastItemIsNotTakenAgain",
+                                                 30,
+                                                 nullptr,
+                                                 {{true,
+                                                   0, range(0, 9), [](DataSet& s) { record(s, 10); }},
+                                                  {true, 70, range(10, 19), nullptr}}},
+                                             OrderCase{
+                                                 "AfterSixtyTheExamRestartsWithTheMissedItems",
+                                                 30,
+                                                 nullptr,
+                                                 {{true,
+                                                   0, range(0, 9), [](DataSet& s) { record(s, 6); }},
+                                                  {true, 60, join(range(6, 9), range(10, 15)),
+                                                   nullptr}}},
+                                             OrderCase{
+                                                 "NearTheEndTheSetWrapsToTheStart",
+                                                 30,
+                                                 [](DataSet& s) { s.walk_saved = 25; },
+                                                 {{true, 61, join(range(25, 29), range(0, 4)),
+                                                   nullptr}}},
+                                             OrderCase{"TheThirdPassTakesItemsOneStepShort",
+                                                       12,
+                                                       [](DataSet& s) {
+                                                         for (int i = 0; i < 12; ++i)
+                                                           streaks(s, {{i, 1}});
+                                                         streaks(s, {{3, 0}, {7, 0}, {5, 2}});
+                                                       },
+                                                       {{true,
+                                                         0,
+                                                         {3, 7, 0, 1, 2, 4, 6, 8, 9, 10},
+                                                         nullptr}}},
+                                             OrderCase{
+                                                 "AResumedSetTakesAnItemOneStepShortBeforeTheResumePointLast",
+                                                 8,
+                                                 [](DataSet& s) {
+                                                   streaks(s, {{0, 1}});
+                                                   s.walk_saved = 4;
+                                                 },
+                                                 {{true, 61, {4, 5, 6, 7, 1, 2, 3, 0}, nullptr}}},
+                                             OrderCase{"EveryItemPassedGivesAnEmptySet",
+                                                       12,
+                                                       [](DataSet& s) {
+                                                         for (int i = 0; i < 12; ++i)
+                                                           streaks(s, {{i, 2}});
+                                                       },
+                                                       {{true, 0, {}, nullptr},
+                                                        {false, 0, range(0, 9), nullptr}}},
+                                             OrderCase{"PracticeRunsOnAndWrapsOnce",
+                                                       50,
+                                                       even_items_only,
+                                                       {{false, 0, evens(0, 18), nullptr},
+                                                        {false, 0, evens(20, 38), nullptr},
+                                                        {false, 0,
+                                                         join(evens(40, 48), evens(0, 8)), nullptr},
+                                                        {false, 0, evens(10, 28), nullptr}}},
+                                             OrderCase{
+                                                 "PracticeIgnoresTheRecord",
+                                                 12,
+                                                 [](DataSet& s) { streaks(s, {{1, 2}}); },
+                                                 {{false, 0, range(0, 9), nullptr}}},
+                                             OrderCase{
+                                                 "PracticeOverFewerThanTenItemsTakesThemAgainAfterTheWrap",
+                                                 5,
+                                                 nullptr,
+                                                 {{false, 0, join(range(0, 4), range(0, 4)),
+                                                   nullptr}}},
+                                             OrderCase{
+                                                 "NothingSelectableGivesEmptySets",
+                                                 20,
+                                                 [](DataSet& s) {
+                                                   for (auto& on : s.jidai_on) on = 0;
+                                                 },
+                                                 {{false,
+                                                   0,
+                                                   {},
+                                                   [](DataSet& s) { EXPECT_EQ(s.walk_pass, 2); }},
+                                                  {true,
+                                                   0,
+                                                   {},
+                                                   [](DataSet& s) { EXPECT_EQ(s.walk_pass, 3); }}}},
+                                             OrderCase{"NoItemsAtAll",
+                                                       0,
+                                                       nullptr,
+                                                       {{true, 100, {}, nullptr},
+                                                        {false, 0, {}, nullptr}}},
+                                             OrderCase{"AWalkPositionBeyondTheItemsRestartsAtZero",
+                                                       10,
+                                                       [](DataSet& s) { s.walk_saved = 500; },
+                                                       {{true, 100, range(0, 9), nullptr}}}),
+                         test_support::CaseName());
 
 // ---- walk order
 

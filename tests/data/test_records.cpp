@@ -45,9 +45,10 @@ TEST_F(Records, WithNoRecordAKeyAndANameCreateFourFiles) {
   typist.line("abc").line("taro");
   EXPECT_EQ(r->rf_getrfile(), 0);
   EXPECT_FALSE(typist.starved);
-  EXPECT_EQ(read_file("recabc.rec"),
-            crlf({"taro", "22", sj("日本史年表"), "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
-  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(read_file(f), zeros(4)) << f;
+  EXPECT_EQ(read_file("recabc.rec"), crlf({"taro", "22", sj("日本史年表"), "jnenpyo.dat",
+                                           "arabc.rec", "brabc.rec", "crabc.rec"}));
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"})
+    EXPECT_EQ(read_file(f), zeros(4)) << f;
   EXPECT_STREQ(r->rec_key, "abc");
   EXPECT_STREQ(r->header_name, "recabc.rec");
 }
@@ -67,7 +68,8 @@ TEST_F(Records, AKeyThatCannotBePartOfAFileNameIsRefusedAndAskedAgain) {
   EXPECT_STREQ(r->rec_key, "Q-_");
   EXPECT_STREQ(r->player_name, "hanako") << "the word after a refused key is no name";
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(".")) files.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    files.push_back(e.path().filename());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"arQ-_.rec", "brQ-_.rec", "crQ-_.rec", "recQ-_.rec"}));
 }
@@ -75,19 +77,23 @@ TEST_F(Records, AKeyThatCannotBePartOfAFileNameIsRefusedAndAskedAgain) {
 TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
   // The refusal is drawn in the key screen's window, under its instructions.
   auto refusals = [&] {
-    return std::count_if(host.traced.begin(), host.traced.end(),
-                         [](const std::string& l) { return l.find("英数字") != std::string::npos; });
+    return std::count_if(host.traced.begin(), host.traced.end(), [](const std::string& l) {
+      return l.find("英数字") != std::string::npos;
+    });
   };
   long before = -1, after = -1;
-  typist.then([&] {
-    before = refusals();
-    pc98::input().text("?!");
-    pc98::input().key(pc98::K_RETURN, '\r');
-  }).then([&] {
-    after = refusals();
-    pc98::input().text("ok");
-    pc98::input().key(pc98::K_RETURN, '\r');
-  }).line("me");
+  typist
+      .then([&] {
+        before = refusals();
+        pc98::input().text("?!");
+        pc98::input().key(pc98::K_RETURN, '\r');
+      })
+      .then([&] {
+        after = refusals();
+        pc98::input().text("ok");
+        pc98::input().key(pc98::K_RETURN, '\r');
+      })
+      .line("me");
   ASSERT_EQ(r->rf_getrfile(), 0);
   EXPECT_EQ(before, 0);
   EXPECT_EQ(after, 1);
@@ -96,7 +102,10 @@ TEST_F(Records, TheRefusalIsShownOnTheKeyScreen) {
 TEST_F(Records, ALineWithoutAWordAsksAgainInTheSameField) {
   // The key field is on row 14 and the name field on row 15, both from column 10.
   std::string key_rows, name_rows;
-  auto rows = [] { return test_support::screen_row(14) + "|" + test_support::screen_row(15) + "|" + test_support::screen_row(16); };
+  auto rows = [] {
+    return test_support::screen_row(14) + "|" + test_support::screen_row(15) + "|" +
+           test_support::screen_row(16);
+  };
   typist.line("").line("   ").then([] { pc98::input().text("abc"); }).then([&] {
     key_rows = rows();
     pc98::input().key(pc98::K_RETURN, '\r');
@@ -125,7 +134,10 @@ TEST_F(Records, ARefusedKeyLeavesNoEchoWhenTheKeyIsAskedAgain) {
       pc98::input().key(pc98::K_RETURN, '\r');
     };
   };
-  typist.line("a.bcdefghijklmnopq").then(shown_then_type(std::string(90, '*'))).then(shown_then_type("abc")).line("taro");
+  typist.line("a.bcdefghijklmnopq")
+      .then(shown_then_type(std::string(90, '*')))
+      .then(shown_then_type("abc"))
+      .line("taro");
   ASSERT_EQ(r->rf_getrfile(), 0);
   EXPECT_FALSE(typist.starved);
   EXPECT_STREQ(r->rec_key, "abc");
@@ -138,7 +150,8 @@ TEST_F(Records, ALongNameIsCutWithoutSplittingACharacter) {
   EXPECT_EQ(std::string(r->player_name), sj("あいうえおかきくけこさしすせ"));
 }
 
-void header(const std::string& name, const std::string& player, const std::string& dat = "jnenpyo.dat") {
+void header(const std::string& name, const std::string& player,
+            const std::string& dat = "jnenpyo.dat") {
   std::string key = name.substr(3, name.size() - 7);
   write_file(name, crlf({player, "22", "T-" + player, dat, "ar" + key + ".rec", "br" + key + ".rec",
                          "cr" + key + ".rec"}));
@@ -152,7 +165,8 @@ TEST_F(Records, OnlyTheFirstFiveOfSevenAreListedAndTheFirstIsTakenOnReturn) {
   write_file("rec9.txt", "not a record");
   typist.key(pc98::K_RETURN, '\r');
   ASSERT_EQ(r->rf_getrfile(), 0);
-  EXPECT_EQ(listed(), (std::vector<std::string>{"rec1x.rec", "rec2x.rec", "rec3x.rec", "rec4x.rec", "rec5x.rec"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"rec1x.rec", "rec2x.rec", "rec3x.rec", "rec4x.rec",
+                                                "rec5x.rec"}));
   EXPECT_STREQ(r->player_name, "p1");
   EXPECT_STREQ(r->ar_name, "ar1x.rec");
 }
@@ -160,7 +174,11 @@ TEST_F(Records, OnlyTheFirstFiveOfSevenAreListedAndTheFirstIsTakenOnReturn) {
 TEST_F(Records, TheRowsAfterTheRecordsCreateOrStop) {
   header("recaa.rec", "first", "first.dat");
   header("recbb.rec", "second", "second.dat");
-  typist.key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_DOWN).key(pc98::K_RETURN, '\r');
+  typist.key(pc98::K_DOWN)
+      .key(pc98::K_DOWN)
+      .key(pc98::K_DOWN)
+      .key(pc98::K_DOWN)
+      .key(pc98::K_RETURN, '\r');
   EXPECT_EQ(r->rf_getrfile(), 2) << "cursor down past the end stays on the stop row";
   EXPECT_FALSE(kt::exists("arbb.rec"));
 
@@ -220,7 +238,8 @@ TEST_F(Records, AHeaderThatCannotBeWrittenStopsWithStatusOne) {
 }
 
 TEST_F(Records, AnOldProgramsRecordLoads) {
-  std::string old = sj("山田花子") + "\r\n22\r\n" + sj("日本史年表") + "\r\nJNENPYO.DAT\r\nARYH.REC\r\nBRYH.REC\r\nCRYH.REC\r\n";
+  std::string old = sj("山田花子") + "\r\n22\r\n" + sj("日本史年表") +
+                    "\r\nJNENPYO.DAT\r\nARYH.REC\r\nBRYH.REC\r\nCRYH.REC\r\n";
   write_file("recyh.rec", old);
   write_file("ARYH.REC", "3 1\r\n0 0\r\n2 2\r\n1 0\r\n");
   typist.key(pc98::K_RETURN, '\r');
@@ -243,7 +262,8 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 // A whole header of record abc with one of its seven values replaced.
 std::vector<std::string> abc_with(size_t at, std::string value) {
-  std::vector<std::string> h = {"p", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"};
+  std::vector<std::string> h = {"p",         "22",        "t",        "jnenpyo.dat",
+                                "arabc.rec", "brabc.rec", "crabc.rec"};
   h[at] = std::move(value);
   return h;
 }
@@ -264,31 +284,34 @@ TEST_P(HostileHeader, IsUnreadableAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileHeader,
-    ::testing::Values(HostileCase{"ParentDataFile", {"p", "1", "t", "../jnenpyo.dat", "a.rec", "b.rec", "c.rec"}},
-                      HostileCase{"AbsoluteDataFile", {"p", "1", "t", "/etc/passwd", "a.rec", "b.rec", "c.rec"}},
-                      HostileCase{"DotDotAlone", {"p", "1", "t", "..", "a.rec", "b.rec", "c.rec"}},
-                      HostileCase{"ResultFileElsewhere", {"p", "1", "t", "j.dat", "a.rec", "x/../b.rec", "c.rec"}},
-                      HostileCase{"LongWordsAndAPathCutInto", {std::string(200, 'p'), "7", std::string(200, 't'),
-                                                               "../" + std::string(197, 'd'), "a", "b", "c"}},
-                      // The result files are the record's own, as the program names them.
-                      HostileCase{"ResultIsTheChronology", abc_with(4, "jnenpyo.dat")},
-                      HostileCase{"ResultIsTheHeaderItself", abc_with(5, "recabc.rec")},
-                      HostileCase{"ResultOfAnotherLearner", abc_with(6, "crxyz.rec")},
-                      HostileCase{"ResultOfAnotherFormat", abc_with(4, "brabc.rec")},
-                      HostileCase{"ResultWithANul", abc_with(4, "arabc.rec\0x"s)},
-                      // The data file is only read, yet never one of the program's own files.
-                      HostileCase{"DataIsTheSettings", abc_with(3, "JNP.SYS")},
-                      HostileCase{"DataIsARecord", abc_with(3, "recxyz.rec")},
-                      HostileCase{"DataIsAResultFile", abc_with(3, "brabc.rec")},
-                      HostileCase{"DataWithAControlByte", abc_with(3, "jn\x07.dat")},
-                      // What the record menu shows: something, and no control byte to cut it.
-                      HostileCase{"TitleStartingWithANul", abc_with(2, "\0title"s)},
-                      HostileCase{"NameWithAControlByte", abc_with(0, "p\x1b[2J")}),
+    ::testing::Values(
+        HostileCase{"ParentDataFile", {"p", "1", "t", "../jnenpyo.dat", "a.rec", "b.rec", "c.rec"}},
+        HostileCase{"AbsoluteDataFile", {"p", "1", "t", "/etc/passwd", "a.rec", "b.rec", "c.rec"}},
+        HostileCase{"DotDotAlone", {"p", "1", "t", "..", "a.rec", "b.rec", "c.rec"}},
+        HostileCase{"ResultFileElsewhere",
+                    {"p", "1", "t", "j.dat", "a.rec", "x/../b.rec", "c.rec"}},
+        HostileCase{"LongWordsAndAPathCutInto",
+                    {std::string(200, 'p'), "7", std::string(200, 't'),
+                     "../" + std::string(197, 'd'), "a", "b", "c"}},
+        // The result files are the record's own, as the program names them.
+        HostileCase{"ResultIsTheChronology", abc_with(4, "jnenpyo.dat")},
+        HostileCase{"ResultIsTheHeaderItself", abc_with(5, "recabc.rec")},
+        HostileCase{"ResultOfAnotherLearner", abc_with(6, "crxyz.rec")},
+        HostileCase{"ResultOfAnotherFormat", abc_with(4, "brabc.rec")},
+        HostileCase{"ResultWithANul", abc_with(4, "arabc.rec\0x"s)},
+        // The data file is only read, yet never one of the program's own files.
+        HostileCase{"DataIsTheSettings", abc_with(3, "JNP.SYS")},
+        HostileCase{"DataIsARecord", abc_with(3, "recxyz.rec")},
+        HostileCase{"DataIsAResultFile", abc_with(3, "brabc.rec")},
+        HostileCase{"DataWithAControlByte", abc_with(3, "jn\x07.dat")},
+        // What the record menu shows: something, and no control byte to cut it.
+        HostileCase{"TitleStartingWithANul", abc_with(2, "\0title"s)},
+        HostileCase{"NameWithAControlByte", abc_with(0, "p\x1b[2J")}),
     test_support::CaseName());
 
 TEST_F(Records, LongWordsInAHeaderAreCutToTheirFields) {
-  write_file("recabc.rec", crlf({std::string(200, 'p'), "99999", std::string(200, 't'), std::string(200, 'd'),
-                                 "arabc.rec", "brabc.rec", "crabc.rec"}));
+  write_file("recabc.rec", crlf({std::string(200, 'p'), "99999", std::string(200, 't'),
+                                 std::string(200, 'd'), "arabc.rec", "brabc.rec", "crabc.rec"}));
   std::strcpy(r->header_name, "recabc.rec");
   ASSERT_EQ(r->rf_inf(), 0);
   EXPECT_EQ(std::string(r->player_name), std::string(29, 'p'));
@@ -304,7 +327,8 @@ TEST_F(Records, AHeaderShortOfAValueIsUnreadableAndChangesNothing) {
   for (char* n : {r->ar_name, r->br_name, r->cr_name}) std::strcpy(n, "x.rec");
   std::strcpy(r->player_name, "before");
   std::strcpy(r->header_name, "recabc.rec");
-  const std::vector<std::string> whole = {"p", "22", "t", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"};
+  const std::vector<std::string> whole = {"p",         "22",        "t",        "jnenpyo.dat",
+                                          "arabc.rec", "brabc.rec", "crabc.rec"};
   for (size_t kept = 0; kept < whole.size(); ++kept) {
     std::vector<std::string> lines(whole.begin(), whole.begin() + static_cast<long>(kept));
     write_file("recabc.rec", crlf(lines));
@@ -336,7 +360,8 @@ TEST_F(Records, AnUnreadableHeaderLeavesTheOtherRowsTheirNames) {
   EXPECT_EQ(r->rf_getrfile(), 0);
   EXPECT_EQ(listed().size(), 3u);
   EXPECT_EQ(names_on_row(host, 0), std::vector<std::string>{"\"one\""});
-  EXPECT_EQ(names_on_row(host, 1), std::vector<std::string>{"\"\""}) << "no learner for the unreadable one";
+  EXPECT_EQ(names_on_row(host, 1), std::vector<std::string>{"\"\""})
+      << "no learner for the unreadable one";
   EXPECT_EQ(names_on_row(host, 2), std::vector<std::string>{"\"three\""});
   EXPECT_STREQ(r->player_name, "three");
 
@@ -347,11 +372,12 @@ TEST_F(Records, AnUnreadableHeaderLeavesTheOtherRowsTheirNames) {
 }
 
 TEST_F(Records, ANewRecordAfterAHeaderWithAnEmptyTitleTakesTheDefaultTitle) {
-  write_file("rec1.rec", "one\r\n22\r\n"s + '\0' + "x\r\njnenpyo.dat\r\nar1.rec\r\nbr1.rec\r\ncr1.rec\r\n");
+  write_file("rec1.rec",
+             "one\r\n22\r\n"s + '\0' + "x\r\njnenpyo.dat\r\nar1.rec\r\nbr1.rec\r\ncr1.rec\r\n");
   typist.key(pc98::K_DOWN).key(pc98::K_RETURN, '\r').line("new").line("me");
   ASSERT_EQ(r->rf_getrfile(), 0);
-  EXPECT_EQ(read_file("recnew.rec"),
-            crlf({"me", "22", sj("日本史年表"), "jnenpyo.dat", "arnew.rec", "brnew.rec", "crnew.rec"}));
+  EXPECT_EQ(read_file("recnew.rec"), crlf({"me", "22", sj("日本史年表"), "jnenpyo.dat", "arnew.rec",
+                                           "brnew.rec", "crnew.rec"}));
   std::strcpy(r->header_name, "recnew.rec");
   EXPECT_EQ(r->rf_inf(), 0) << "the new record reads back";
 }
@@ -425,7 +451,8 @@ TEST_F(Results, ADamagedLineCostsItsOwnItemAtMost) {
   write_file("arabc.rec", crlf(lines));
   r->ask_count[1] = 9, r->ok_streak[1] = 1;
   ASSERT_EQ(r->rf_load(), 0);
-  std::vector<int> asked(r->ask_count, r->ask_count + 257), streak(r->ok_streak, r->ok_streak + 257);
+  std::vector<int> asked(r->ask_count, r->ask_count + 257),
+      streak(r->ok_streak, r->ok_streak + 257);
   std::vector<int> want_asked(257, 3), want_streak(257, 2);
   want_asked[1] = 9, want_streak[1] = 1;
   want_asked[2] = 4;

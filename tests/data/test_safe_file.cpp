@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Bounded reading and atomic replacement of the program's files.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadInt,
                                            IntCase{"-99999999999999", true, -32768},
                                            IntCase{"abc", false, 77}, IntCase{"-", false, 77},
                                            IntCase{"", false, 77}),
-    [](const auto& p) { return "Case" + std::to_string(p.index); });
+                         [](const auto& p) { return "Case" + std::to_string(p.index); });
 
 TEST(Readers, AFailedStreamReadsNothingMore) {
   std::istringstream in("1 x 3");
@@ -112,7 +112,8 @@ class Replace : public ::testing::Test {
 
 std::vector<std::string> listing() {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -166,8 +167,9 @@ int watch_sync(int fd) {
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     char path[4096] = {};
     ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
-    g_synced.files.push_back({std::filesystem::path(std::string(path, n > 0 ? static_cast<size_t>(n) : 0)).filename(),
-                              static_cast<long>(st.st_size)});
+    g_synced.files.push_back(
+        {std::filesystem::path(std::string(path, n > 0 ? static_cast<size_t>(n) : 0)).filename(),
+         static_cast<long>(st.st_size)});
   }
   return fsync(fd);
 }

@@ -14,7 +14,8 @@ using kt::write_file;
 
 // The saved words in file order.
 std::vector<int> saved(const Options& o) {
-  return {o.siken_mode, o.spare2, o.order_mode, o.sound_on, o.ques_format, o.spare6, o.mitudo_range, o.spare8};
+  return {o.siken_mode,  o.spare2, o.order_mode,   o.sound_on,
+          o.ques_format, o.spare6, o.mitudo_range, o.spare8};
 }
 
 struct LoadCase {
@@ -46,14 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadSettings,
     ::testing::Values(
         LoadCase{"Missing", nullptr, 1, {9, 9, 9, 9, 9, 9, 9, 9}},
-        LoadCase{"EightLinesCrLf", "1\r\n2\r\n3\r\n4\r\n2\r\n6\r\n7\r\n8\r\n", 0, {1, 2, 3, 4, 2, 6, 7, 8}},
+        LoadCase{"EightLinesCrLf",
+                 "1\r\n2\r\n3\r\n4\r\n2\r\n6\r\n7\r\n8\r\n",
+                 0,
+                 {1, 2, 3, 4, 2, 6, 7, 8}},
         LoadCase{"EightLinesLf", "1\n0\n1\n1\n2\n0\n1\n0\n", 0, {1, 0, 1, 1, 2, 0, 1, 0}},
         LoadCase{"AllOnOneLine", "1 2 3 4 1 6 7 8", 0, {1, 2, 3, 4, 1, 6, 7, 8}},
         LoadCase{"Short", "1\r\n0\r\n1\r\n", 0, {1, 0, 1, 9, 9, 9, 9, 9}},
         LoadCase{"Negative", "-1 -2 -3 0 -1 -6 -2 -8", 0, {-1, -2, -3, 0, 0, -6, -2, -8}},
         LoadCase{"FormatWithoutAScreen", "0 0 0 0 3 0 0 0", 0, {0, 0, 0, 0, 0, 0, 0, 0}},
         LoadCase{"GarbageStopsTheRead", "1 0 x 1 1 1 1 1", 0, {1, 0, 9, 9, 9, 9, 9, 9}},
-        LoadCase{"BeyondSixteenBits", "70000 -70000 0 0 0 0 0 0", 0, {32767, -32768, 0, 0, 0, 0, 0, 0}},
+        LoadCase{
+            "BeyondSixteenBits", "70000 -70000 0 0 0 0 0 0", 0, {32767, -32768, 0, 0, 0, 0, 0, 0}},
         LoadCase{"Empty", "", 0, {9, 9, 9, 9, 9, 9, 9, 9}}),
     test_support::CaseName());
 

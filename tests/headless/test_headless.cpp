@@ -21,11 +21,11 @@ using pc98::HeadlessHost;
 
 namespace {
 
-using test_support::TempDir;
-using test_support::read_file;
 using test_support::line_of;
-using test_support::read_png;
 using test_support::Png;
+using test_support::read_file;
+using test_support::read_png;
+using test_support::TempDir;
 
 class Headless : public ::testing::Test {
  protected:
@@ -55,16 +55,16 @@ struct KeyCase {
   uint8_t code, ch;
 };
 const KeyCase kKeyNames[] = {
-    {"ESC", 0x00, 0x1B},   {"BS", 0x0E, 0x08},    {"TAB", 0x0F, 0x09},   {"Q", 0x10, 'q'},
-    {"R", 0x13, 'r'},      {"RETURN", 0x1C, 0x0D}, {"A", 0x1D, 'a'},     {"S", 0x1E, 's'},
-    {"X", 0x2A, 'x'},      {"SPACE", 0x34, ' '},  {"DEL", 0x39, 0x7F},   {"UP", 0x3A, 0},
-    {"LEFT", 0x3B, 0},     {"RIGHT", 0x3C, 0},    {"DOWN", 0x3D, 0},     {"HOME", 0x3E, 0},
-    {"HELP", 0x3F, 0},     {"KP-", 0x40, '-'},    {"KP0", 0x4E, '0'},    {"KP1", 0x4A, '1'},
-    {"KP2", 0x4B, '2'},    {"KP3", 0x4C, '3'},    {"KP4", 0x46, '4'},    {"KP5", 0x47, '5'},
-    {"KP6", 0x48, '6'},    {"KP7", 0x42, '7'},    {"KP8", 0x43, '8'},    {"KP9", 0x44, '9'},
-    {"0", 0x0A, '0'},      {"1", 0x01, '1'},      {"2", 0x02, '2'},      {"9", 0x09, '9'},
-    {"0x2b", 0x2B, 'c'},   {"0x4E", 0x4E, '0'},   {"0x7", 0x07, '7'},    {"0xFF", 0xFF, 0},
-    {"0x00", 0x00, 0x1B},  {"0X3a", 0x3A, 0},
+    {"ESC", 0x00, 0x1B},  {"BS", 0x0E, 0x08},     {"TAB", 0x0F, 0x09}, {"Q", 0x10, 'q'},
+    {"R", 0x13, 'r'},     {"RETURN", 0x1C, 0x0D}, {"A", 0x1D, 'a'},    {"S", 0x1E, 's'},
+    {"X", 0x2A, 'x'},     {"SPACE", 0x34, ' '},   {"DEL", 0x39, 0x7F}, {"UP", 0x3A, 0},
+    {"LEFT", 0x3B, 0},    {"RIGHT", 0x3C, 0},     {"DOWN", 0x3D, 0},   {"HOME", 0x3E, 0},
+    {"HELP", 0x3F, 0},    {"KP-", 0x40, '-'},     {"KP0", 0x4E, '0'},  {"KP1", 0x4A, '1'},
+    {"KP2", 0x4B, '2'},   {"KP3", 0x4C, '3'},     {"KP4", 0x46, '4'},  {"KP5", 0x47, '5'},
+    {"KP6", 0x48, '6'},   {"KP7", 0x42, '7'},     {"KP8", 0x43, '8'},  {"KP9", 0x44, '9'},
+    {"0", 0x0A, '0'},     {"1", 0x01, '1'},       {"2", 0x02, '2'},    {"9", 0x09, '9'},
+    {"0x2b", 0x2B, 'c'},  {"0x4E", 0x4E, '0'},    {"0x7", 0x07, '7'},  {"0xFF", 0xFF, 0},
+    {"0x00", 0x00, 0x1B}, {"0X3a", 0x3A, 0},
 };
 
 TEST_F(Headless, EachKeyNameGivesItsCodeOneKeyPerRequest) {
@@ -117,7 +117,8 @@ TEST_F(Headless, TextGoesInAsShiftJisBytesAtOnce) {
   start("text 日本史 ｱ1\n");
   ask();
   std::vector<uint16_t> expected;
-  for (char c : pc98::to_sjis("日本史 ｱ1")) expected.push_back(word(pc98::K_TEXT, static_cast<uint8_t>(c)));
+  for (char c : pc98::to_sjis("日本史 ｱ1"))
+    expected.push_back(word(pc98::K_TEXT, static_cast<uint8_t>(c)));
   ASSERT_EQ(expected.size(), 9u);  // three full-width, a blank, a half-width kana, a digit
   EXPECT_EQ(take_all(), expected);
 }
@@ -265,7 +266,9 @@ class Snapshots : public Headless {
     pc98::gotoxy(3, 2);
     pc98::con() << pc98::sj("年表");
     pc98::gotoxy(40, 10);
-    pc98::con() << "\x1b[5;33m" << "Z" << "\x1b[m";
+    pc98::con() << "\x1b[5;33m"
+                << "Z"
+                << "\x1b[m";
   }
   TempDir dir;
 };

@@ -14,8 +14,8 @@
 
 namespace {
 
-using test_support::TempDir;
 using test_support::read_file;
+using test_support::TempDir;
 
 struct Result {
   int code = -1;
@@ -34,15 +34,18 @@ Result run(const TempDir& dir, const std::string& args, const std::string& env =
   return r;
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(Cli, HelpListsTheOptionsAndTheKeyMap) {
   TempDir dir;
   Result r = run(dir, "--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* part : {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR",
-                           "--trace FILE", "--clock SECONDS", "--scale N", "--pc98-digits", "--gpu",
-                           "--no-mouse", "--version", "--dir DIR", "HOME/CLR", "HELP", "RETURN", "ten-key"})
+  for (const char* part :
+       {"usage: koyomi", "--headless", "--script FILE", "--snap-dir DIR", "--trace FILE",
+        "--clock SECONDS", "--scale N", "--pc98-digits", "--gpu", "--no-mouse", "--version",
+        "--dir DIR", "HOME/CLR", "HELP", "RETURN", "ten-key"})
     EXPECT_TRUE(has(r.out, part)) << part;
 }
 
@@ -117,7 +120,9 @@ TEST(Cli, AScriptThatRunsDryEndsWithCode3) {
 
 TEST(Cli, WithoutADisplayGraphicsFailAndTheRunEndsWithCode1) {
   TempDir dir;
-  Result r = run(dir, "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER KOYOMI_HOME='" + (dir / "home") + "'");
+  Result r =
+      run(dir, "",
+          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER KOYOMI_HOME='" + (dir / "home") + "'");
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(has(r.err, "no display")) << r.err;
 }
@@ -132,14 +137,25 @@ TEST(Cli, HelpAndErrorsSpeakTheUsersLanguage) {
     std::vector<std::string> parts;
   };
   const Case cases[] = {
-      {test_support::japanese_env(), "--help", 0,
-       {"使い方: koyomi [オプション]", "学習フォルダ DIR", "終了コード:", "テンキー（年はここで入力します）",
-        "全画面表示の切り替え"}},
-      {test_support::japanese_env(), "--scale 99", 2,
-       {"koyomi: --scale には 1 から 16 までの整数を指定してください（'99' は使えません）", "使い方: koyomi"}},
-      {test_support::english_env(), "--help", 0,
-       {"usage: koyomi [options]", "learner directory DIR", "Exit codes:", "the ten-key pad (years are typed on it)"}},
-      {test_support::english_env(), "--scale 99", 2, {"--scale needs a whole number from 1 to 16, not '99'"}},
+      {test_support::japanese_env(),
+       "--help",
+       0,
+       {"使い方: koyomi [オプション]", "学習フォルダ DIR",
+        "終了コード:", "テンキー（年はここで入力します）", "全画面表示の切り替え"}},
+      {test_support::japanese_env(),
+       "--scale 99",
+       2,
+       {"koyomi: --scale には 1 から 16 までの整数を指定してください（'99' は使えません）",
+        "使い方: koyomi"}},
+      {test_support::english_env(),
+       "--help",
+       0,
+       {"usage: koyomi [options]", "learner directory DIR",
+        "Exit codes:", "the ten-key pad (years are typed on it)"}},
+      {test_support::english_env(),
+       "--scale 99",
+       2,
+       {"--scale needs a whole number from 1 to 16, not '99'"}},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -21,11 +21,11 @@ using pc98::HeadlessHost;
 
 namespace {
 
-using test_support::TempDir;
-using test_support::read_file;
 using test_support::line_of;
-using test_support::read_png;
 using test_support::Png;
+using test_support::read_file;
+using test_support::read_png;
+using test_support::TempDir;
 
 // Draws a frame with a title, then counts cursor-down presses in a box until RETURN.
 int counting_program() {

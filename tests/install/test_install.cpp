@@ -24,17 +24,21 @@ using test_support::TempDir;
 
 const std::string kAppId = "io.github.koyomi.Koyomi";
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
-bool on_path(const std::string& tool) { return shell("command -v " + tool + " >/dev/null 2>&1") == 0; }
+bool on_path(const std::string& tool) {
+  return shell("command -v " + tool + " >/dev/null 2>&1") == 0;
+}
 
 // Every test installs into a prefix of its own, as a user would: cmake --install BUILD --prefix P.
 class Installed : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(root.path().empty());
-    ASSERT_EQ(shell("'" KOYOMI_CMAKE "' --install '" KOYOMI_BINARY_DIR "' --prefix '" + prefix.string() +
-                    "' >'" + (root / "install.log") + "' 2>&1"),
+    ASSERT_EQ(shell("'" KOYOMI_CMAKE "' --install '" KOYOMI_BINARY_DIR "' --prefix '" +
+                    prefix.string() + "' >'" + (root / "install.log") + "' 2>&1"),
               0)
         << read_file(root / "install.log");
   }
@@ -56,17 +60,19 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   }
   for (int size : {16, 32, 48, 64, 128, 256}) {
     std::string s = std::to_string(size);
-    test_support::Png icon = test_support::read_png(prefix / ("share/icons/hicolor/" + s + "x" + s + "/apps/koyomi.png"));
+    test_support::Png icon = test_support::read_png(
+        prefix / ("share/icons/hicolor/" + s + "x" + s + "/apps/koyomi.png"));
     EXPECT_TRUE(icon.ok) << size;
     EXPECT_EQ(icon.width, static_cast<unsigned>(size));
     EXPECT_EQ(icon.height, static_cast<unsigned>(size));
   }
-  for (const char* page : {"share/man/man1/koyomi.1", "share/man/man1/koyomi-dat.1", "share/man/ja/man1/koyomi.1",
-                           "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
-                           "share/doc/koyomi/guide-ja.md", "share/doc/koyomi/jnenpyo.tsv",
-                           "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb",
-                           "share/man/man1/koyomi-server.1", "share/man/ja/man1/koyomi-server.1",
-                           "lib/systemd/system/koyomi-server.service"})
+  for (const char* page :
+       {"share/man/man1/koyomi.1", "share/man/man1/koyomi-dat.1", "share/man/ja/man1/koyomi.1",
+        "share/man/ja/man1/koyomi-dat.1", "share/locale/ja/LC_MESSAGES/koyomi.mo",
+        "share/doc/koyomi/guide-ja.md", "share/doc/koyomi/jnenpyo.tsv",
+        "share/doc/koyomi/screens/menu.png", "share/koyomi/window-icon.rgb",
+        "share/man/man1/koyomi-server.1", "share/man/ja/man1/koyomi-server.1",
+        "lib/systemd/system/koyomi-server.service"})
     EXPECT_TRUE(fs::is_regular_file(prefix / page)) << page;
   // A Debian build leaves these two to debhelper.
   if (KOYOMI_PACKAGE_DOCS) {
@@ -75,7 +81,8 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   }
 
   std::string desktop = read_file(prefix / "share/applications" / (kAppId + ".desktop"));
-  for (const char* line : {"Name[ja]=コヨミマスター\n", "Icon=koyomi\n", "Exec=koyomi\n", "Categories=Education;History;\n"})
+  for (const char* line : {"Name[ja]=コヨミマスター\n", "Icon=koyomi\n", "Exec=koyomi\n",
+                           "Categories=Education;History;\n"})
     EXPECT_TRUE(has(desktop, line)) << line;
 
   // The metainfo names this version; without a place of publication (the default) it shows no
@@ -87,7 +94,8 @@ TEST_F(Installed, TreeHoldsTheProgramItsFilesAndWhatTheDesktopNeeds) {
   std::string list = read_file(fs::path(KOYOMI_SOURCE_DIR) / "dist/screenshots.xml.in");
   std::set<std::string> shown, screens;
   const std::regex image("<image>[^<]*/([^/<]+\\.png)</image>");
-  for (std::sregex_iterator m(list.begin(), list.end(), image), end; m != end; ++m) shown.insert((*m)[1]);
+  for (std::sregex_iterator m(list.begin(), list.end(), image), end; m != end; ++m)
+    shown.insert((*m)[1]);
   for (const auto& e : fs::directory_iterator(fs::path(KOYOMI_SOURCE_DIR) / "docs/screens"))
     if (e.path().extension() == ".png") screens.insert(e.path().filename().string());
   EXPECT_EQ(shown, screens);
@@ -102,15 +110,21 @@ TEST_F(Installed, ManPagesNameEveryOptionAndCommand) {
     std::vector<std::string> sections, dat_sections;
   };
   const Language languages[] = {
-      {test_support::english_env(), "",
-       {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS"}, {".SH EXIT STATUS"}},
-      {test_support::japanese_env(), "ja/",
-       {".SH オプション", ".SH キー", ".SH ファイル", ".SH 環境変数", ".SH 終了ステータス"}, {".SH 終了ステータス"}},
+      {test_support::english_env(),
+       "",
+       {".SH OPTIONS", ".SH KEYS", ".SH FILES", ".SH ENVIRONMENT", ".SH EXIT STATUS"},
+       {".SH EXIT STATUS"}},
+      {test_support::japanese_env(),
+       "ja/",
+       {".SH オプション", ".SH キー", ".SH ファイル", ".SH 環境変数", ".SH 終了ステータス"},
+       {".SH 終了ステータス"}},
   };
   for (const Language& l : languages) {
     SCOPED_TRACE(l.man.empty() ? "English" : l.man);
     TempDir out;
-    ASSERT_EQ(shell("env " + l.env + " '" + (prefix / "bin/koyomi").string() + "' --help >'" + (out / "help") + "'"), 0);
+    ASSERT_EQ(shell("env " + l.env + " '" + (prefix / "bin/koyomi").string() + "' --help >'" +
+                    (out / "help") + "'"),
+              0);
     std::string help = read_file(out / "help");
     std::string page = read_file(prefix / "share/man" / (l.man + "man1/koyomi.1"));
     const std::regex option("\n  (--[a-z0-9-]+)");
@@ -122,7 +136,8 @@ TEST_F(Installed, ManPagesNameEveryOptionAndCommand) {
     }
     EXPECT_GE(options, 10);
     std::vector<std::string> names = l.sections;
-    for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "jnp.sys", "backup/"}) names.push_back(name);
+    for (const char* name : {"KOYOMI_HOME", "XDG_DATA_HOME", "jnp.sys", "backup/"})
+      names.push_back(name);
     for (const std::string& name : names) EXPECT_TRUE(has(page, name)) << name;
 
     std::string dat = read_file(prefix / "share/man" / (l.man + "man1/koyomi-dat.1"));
@@ -137,13 +152,16 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators) {
   if (on_path("desktop-file-validate")) {
     any = true;
     std::string entry = (prefix / "share/applications" / (kAppId + ".desktop")).string();
-    EXPECT_EQ(shell("desktop-file-validate '" + entry + "' >'" + (root / "desktop.log") + "' 2>&1"), 0)
+    EXPECT_EQ(shell("desktop-file-validate '" + entry + "' >'" + (root / "desktop.log") + "' 2>&1"),
+              0)
         << read_file(root / "desktop.log");
   }
   if (on_path("appstreamcli")) {
     any = true;
     std::string meta = (prefix / "share/metainfo" / (kAppId + ".metainfo.xml")).string();
-    EXPECT_EQ(shell("appstreamcli validate --no-net '" + meta + "' >'" + (root / "meta.log") + "' 2>&1"), 0)
+    EXPECT_EQ(
+        shell("appstreamcli validate --no-net '" + meta + "' >'" + (root / "meta.log") + "' 2>&1"),
+        0)
         << read_file(root / "meta.log");
   }
   if (!any) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
@@ -157,26 +175,33 @@ TEST_F(Installed, ProgramRunsFromAnywhereAndReadiesItsLearnerDirectory) {
   fs::rename(prefix, moved);
   TempDir cwd, home;
   const std::string learner = root / "learner";
-  test_support::write_file(cwd / "script", "text abc\nkey RETURN\ntext taro\nkey RETURN\nkey ESC\nkey RETURN\n");
-  std::string run = "cd '" + cwd.path() + "' && env -u KOYOMI_HOME -u XDG_DATA_HOME HOME='" + home.path() + "' '" +
-                    (moved / "bin/koyomi").string() + "' --headless --dir '" + learner +
-                    "' --script script --clock 1700000000 </dev/null >'" + (root / "run.log") + "' 2>&1";
+  test_support::write_file(cwd / "script",
+                           "text abc\nkey RETURN\ntext taro\nkey RETURN\nkey ESC\nkey RETURN\n");
+  std::string run = "cd '" + cwd.path() + "' && env -u KOYOMI_HOME -u XDG_DATA_HOME HOME='" +
+                    home.path() + "' '" + (moved / "bin/koyomi").string() + "' --headless --dir '" +
+                    learner + "' --script script --clock 1700000000 </dev/null >'" +
+                    (root / "run.log") + "' 2>&1";
   ASSERT_EQ(shell(run), 0) << read_file(root / "run.log");
-  EXPECT_EQ(read_file(fs::path(learner) / "jnenpyo.dat"), read_file(moved / "share/koyomi/jnenpyo.dat"));
-  for (const char* name : {"recabc.rec", "arabc.rec", "jnp.sys"}) EXPECT_TRUE(fs::exists(fs::path(learner) / name)) << name;
+  EXPECT_EQ(read_file(fs::path(learner) / "jnenpyo.dat"),
+            read_file(moved / "share/koyomi/jnenpyo.dat"));
+  for (const char* name : {"recabc.rec", "arabc.rec", "jnp.sys"})
+    EXPECT_TRUE(fs::exists(fs::path(learner) / name)) << name;
   EXPECT_TRUE(fs::is_empty(home.path()));
-  EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator()), 1);  // the script alone
+  EXPECT_EQ(std::distance(fs::directory_iterator(cwd.path()), fs::directory_iterator()),
+            1);  // the script alone
 
   // It finds its translated messages beside itself too.
-  ASSERT_EQ(shell("env " + test_support::japanese_env() + " '" + (moved / "bin/koyomi").string() + "' --help >'" +
-                  (root / "help.txt") + "'"),
+  ASSERT_EQ(shell("env " + test_support::japanese_env() + " '" + (moved / "bin/koyomi").string() +
+                  "' --help >'" + (root / "help.txt") + "'"),
             0);
-  EXPECT_TRUE(has(read_file(root / "help.txt"), "使い方: koyomi [オプション]")) << read_file(root / "help.txt");
+  EXPECT_TRUE(has(read_file(root / "help.txt"), "使い方: koyomi [オプション]"))
+      << read_file(root / "help.txt");
 
   // The tool finds the character table the same way.
-  EXPECT_EQ(shell("cd '" + cwd.path() + "' && '" + (moved / "bin/koyomi-dat").string() + "' check '" +
-                  (moved / "share/koyomi/jnenpyo.dat").string() + "' >/dev/null 2>&1"),
-            0);
+  EXPECT_EQ(
+      shell("cd '" + cwd.path() + "' && '" + (moved / "bin/koyomi-dat").string() + "' check '" +
+            (moved / "share/koyomi/jnenpyo.dat").string() + "' >/dev/null 2>&1"),
+      0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const fs::path kSrc = fs::path(KOYOMI_SOURCE_DIR) / "src";
 
 // A file's includes: quoted ones resolved to paths under src/, angled ones kept by name.
 struct Includes {
-  std::vector<std::string> local;   // relative to src/; "?name" when no file is there
+  std::vector<std::string> local;  // relative to src/; "?name" when no file is there
   std::vector<std::string> system;
 };
 
@@ -43,9 +43,12 @@ Includes includes_of(const std::string& rel) {
       continue;
     }
     fs::path beside = fs::path(rel).parent_path() / name;
-    if (fs::exists(kSrc / beside)) out.local.push_back(beside.lexically_normal().generic_string());
-    else if (fs::exists(kSrc / name)) out.local.push_back(fs::path(name).lexically_normal().generic_string());
-    else out.local.push_back("?" + name);
+    if (fs::exists(kSrc / beside))
+      out.local.push_back(beside.lexically_normal().generic_string());
+    else if (fs::exists(kSrc / name))
+      out.local.push_back(fs::path(name).lexically_normal().generic_string());
+    else
+      out.local.push_back("?" + name);
   }
   return out;
 }
@@ -73,7 +76,9 @@ Reach reach_of(const std::string& start) {
   return r;
 }
 
-bool under(const std::string& path, const std::string& folder) { return path.rfind(folder, 0) == 0; }
+bool under(const std::string& path, const std::string& folder) {
+  return path.rfind(folder, 0) == 0;
+}
 
 // The floor of a file under src/.
 std::string floor_of(const std::string& rel) {
@@ -106,14 +111,15 @@ std::string local_fault(const std::string& from, const std::string& to) {
   // The report reads the program's files with the program's readers, and draws nothing.
   if (from == "report" && floor == "program") return under(to, "data/") ? "" : "a program header";
   if (floor == from || floor == "machine") {
-    if (from == "program" && (to == "pc98/host.h" || to == "pc98/input.h")) return "the host interface";
+    if (from == "program" && (to == "pc98/host.h" || to == "pc98/input.h"))
+      return "the host interface";
     return "";
   }
   return "a header of the " + floor;
 }
 
 bool is_posix(const std::string& h) {
-  static const std::set<std::string> kNames = {"unistd.h", "fcntl.h", "dirent.h", "poll.h",
+  static const std::set<std::string> kNames = {"unistd.h",  "fcntl.h",  "dirent.h", "poll.h",
                                                "termios.h", "signal.h", "spawn.h"};
   return kNames.count(h) > 0 || under(h, "sys/");
 }
@@ -127,7 +133,8 @@ std::string machine_header_for(const std::string& h) {
       {"cstdio", "pc98/fs.h (files) or pc98/say.h (messages)"},
       {"unistd.h", "pc98/fs.h"},
       {"ctime", "pc98/bios.h (time_seconds) or pc98/env.h (local_stamp)"},
-      {"cstdlib", "pc98/env.h (environment variables), a std::vector (memory) or <charconv> (numbers)"},
+      {"cstdlib",
+       "pc98/env.h (environment variables), a std::vector (memory) or <charconv> (numbers)"},
   };
   auto it = kInstead.find(h);
   return it == kInstead.end() ? std::string() : it->second;
@@ -147,7 +154,8 @@ std::string system_fault(const std::string& from, const std::string& h) {
 // Why a file of the program itself (not a machine header it reaches) may not include `h`.
 std::string program_include_fault(const std::string& h) {
   std::string instead = machine_header_for(h);
-  return instead.empty() ? "" : "the program has it from the machine: include " + instead + " instead";
+  return instead.empty() ? ""
+                         : "the program has it from the machine: include " + instead + " instead";
 }
 
 struct Floor {
@@ -177,22 +185,25 @@ TEST_P(Layers, EachFileReachesOnlyWhatItsFloorMay) {
     Reach r = reach_of(file);
     for (const auto& [header, by] : r.local) {
       std::string fault = local_fault(GetParam().name, header);
-      EXPECT_TRUE(fault.empty()) << file << " reaches " << header << " (" << fault << "), included by " << by;
+      EXPECT_TRUE(fault.empty()) << file << " reaches " << header << " (" << fault
+                                 << "), included by " << by;
     }
     for (const auto& [header, by] : r.system) {
       std::string fault = system_fault(GetParam().name, header);
       if (fault.empty() && floor_of(by) == "program") fault = program_include_fault(header);
-      EXPECT_TRUE(fault.empty()) << file << " reaches <" << header << "> (" << fault << "), included by " << by;
+      EXPECT_TRUE(fault.empty()) << file << " reaches <" << header << "> (" << fault
+                                 << "), included by " << by;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Floors, Layers,
-                         ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
-                                           Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
-                                           Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"},
-                                           Floor{"report", "Report"}, Floor{"server", "ClassServer"}),
-                         test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Floors, Layers,
+    ::testing::Values(Floor{"machine", "Machine"}, Floor{"host headless", "HeadlessHost"},
+                      Floor{"host sdl", "SdlHost"}, Floor{"host web", "WebHost"},
+                      Floor{"program", "Program"}, Floor{"entry", "ProcessEntry"},
+                      Floor{"report", "Report"}, Floor{"server", "ClassServer"}),
+    test_support::CaseName());
 
 TEST(Layers, EveryFolderOfTheSourceHasAFloor) {
   for (const auto& e : fs::recursive_directory_iterator(kSrc)) {

@@ -17,11 +17,7 @@ TEST_F(Draw, RectangleIsFourLinesWithBothCorners) {
   pc98::setcolor(6);
   pc98::rectangle(1, 1, 5, 3);
   std::vector<std::string> want = {
-      ".......",
-      ".66666.",
-      ".6...6.",
-      ".66666.",
-      ".......",
+      ".......", ".66666.", ".6...6.", ".66666.", ".......",
   };
   EXPECT_EQ(art(0, 0, 6, 4), want);
 }
@@ -39,8 +35,8 @@ struct Segment {
   int x1, y1, x2, y2;
 };
 const Segment kSegments[] = {
-    {10, 10, 60, 10},  {10, 10, 10, 60},  {10, 10, 60, 60},   {60, 10, 10, 60},
-    {10, 10, 100, 37}, {100, 37, 10, 10}, {20, 5, 31, 90},    {5, 90, 300, 80},
+    {10, 10, 60, 10},  {10, 10, 10, 60},  {10, 10, 60, 60}, {60, 10, 10, 60},
+    {10, 10, 100, 37}, {100, 37, 10, 10}, {20, 5, 31, 90},  {5, 90, 300, 80},
     {30, 30, 30, 30},  {600, 10, 5, 395}, {0, 399, 639, 0},
 };
 
@@ -53,9 +49,11 @@ TEST_F(Draw, ThinLinesFollowTheIdealAndJoinBothEnds) {
     auto pts = lit();
     EXPECT_TRUE(pts.count({s.x1, s.y1}));
     EXPECT_TRUE(pts.count({s.x2, s.y2}));
-    EXPECT_EQ(pts.size(), static_cast<size_t>(std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1));
+    EXPECT_EQ(pts.size(),
+              static_cast<size_t>(std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1));
     EXPECT_TRUE(connected8(pts));
-    for (Point p : pts) EXPECT_LE(segment_distance(p, s.x1, s.y1, s.x2, s.y2), 0.75) << p.first << "," << p.second;
+    for (Point p : pts)
+      EXPECT_LE(segment_distance(p, s.x1, s.y1, s.x2, s.y2), 0.75) << p.first << "," << p.second;
   }
 }
 
@@ -84,7 +82,8 @@ TEST_F(Draw, ThickLineIsTheLineAndItsNeighboursAcross) {
     for (auto [x, y] : thin)
       for (int d = -1; d <= 1; ++d) {
         Point p = across_y ? Point{x, y + d} : Point{x + d, y};
-        if (p.first >= 0 && p.first < pc98::SCREEN_W && p.second >= 0 && p.second < pc98::SCREEN_H) want.insert(p);
+        if (p.first >= 0 && p.first < pc98::SCREEN_W && p.second >= 0 && p.second < pc98::SCREEN_H)
+          want.insert(p);
       }
     EXPECT_EQ(lit(), want);
   }
@@ -110,7 +109,7 @@ struct ArcCase {
   int x, y, st, end, r;
 };
 const ArcCase kArcs[] = {
-    {48, 38, 22, 155, 8},   {48, 38, 22, 155, 12},  {48, 38, 22, 155, 16},  // the wave motif
+    {48, 38, 22, 155, 8},    {48, 38, 22, 155, 12},    {48, 38, 22, 155, 16},  // the wave motif
     {100, 100, 90, 180, 20}, {100, 100, 180, 270, 20}, {100, 100, 270, 360, 20},
     {100, 100, 0, 90, 20},   {320, 200, 0, 360, 150},  {320, 200, 300, 60, 40},  // end < start
     {200, 200, 45, 46, 30},  {300, 200, 10, 350, 3},   {320, 200, -90, 90, 60},
@@ -131,7 +130,8 @@ bool within_angles(double a, int st, int end, double slack) {
 
 TEST_F(Draw, ArcsStayOnTheCircleBetweenTheirEnds) {
   for (const ArcCase& c : kArcs) {
-    SCOPED_TRACE(testing::Message() << "arc " << c.x << "," << c.y << " " << c.st << "-" << c.end << " r" << c.r);
+    SCOPED_TRACE(testing::Message()
+                 << "arc " << c.x << "," << c.y << " " << c.st << "-" << c.end << " r" << c.r);
     pc98::cleardevice();
     pc98::setcolor(15);
     pc98::arc(c.x, c.y, c.st, c.end, c.r);
@@ -245,7 +245,8 @@ TEST_F(Draw, EllipseUsesBothRadiiWithoutCorrection) {
 }
 
 TEST_F(Draw, NarrowEllipsesReachTheirEndsAndStayOnTheCurve) {
-  const std::pair<int, int> radii[] = {{15, 1}, {1, 15}, {40, 2}, {2, 40}, {1, 1}, {60, 7}, {3, 25}};
+  const std::pair<int, int> radii[] = {{15, 1}, {1, 15}, {40, 2}, {2, 40},
+                                       {1, 1},  {60, 7}, {3, 25}};
   for (auto [a, b] : radii) {
     SCOPED_TRACE(testing::Message() << a << " x " << b);
     pc98::cleardevice();
@@ -262,7 +263,8 @@ TEST_F(Draw, NarrowEllipsesReachTheirEndsAndStayOnTheCurve) {
       double nearest = 1e9;
       for (int k = 0; k < 720; ++k) {
         double t = k * M_PI / 360;
-        nearest = std::min(nearest, std::hypot(x - 320 - a * std::cos(t), y - 200 - b * std::sin(t)));
+        nearest =
+            std::min(nearest, std::hypot(x - 320 - a * std::cos(t), y - 200 - b * std::sin(t)));
       }
       EXPECT_LE(nearest, 0.75) << x << "," << y;
     }

@@ -16,11 +16,7 @@ TEST_F(Fill, BarFillsTheInclusiveRectangleWithoutOutline) {
   pc98::setfillstyle(pc98::SOLID_FILL, 4);
   pc98::bar(2, 1, 5, 3);
   std::vector<std::string> want = {
-      "........",
-      "..4444..",
-      "..4444..",
-      "..4444..",
-      "........",
+      "........", "..4444..", "..4444..", "..4444..", "........",
   };
   EXPECT_EQ(art(0, 0, 7, 4), want);
   pc98::cleardevice();
@@ -94,7 +90,8 @@ TEST_F(Fill, FloodFillStopsAtTheBorderColour) {
   pc98::setfillstyle(pc98::SOLID_FILL, 5);
   pc98::floodfill(20, 15, 4);
   for (int y = 11; y <= 19; ++y)
-    for (int x = 11; x <= 29; ++x) EXPECT_EQ(pc98::getpixel(x, y), 5) << x << "," << y;  // the stray pixel too
+    for (int x = 11; x <= 29; ++x)
+      EXPECT_EQ(pc98::getpixel(x, y), 5) << x << "," << y;  // the stray pixel too
   EXPECT_EQ(pc98::getpixel(10, 15), 4);
   EXPECT_EQ(pc98::getpixel(30, 10), 4);
   EXPECT_EQ(pc98::getpixel(9, 15), 0);
@@ -106,7 +103,8 @@ TEST_F(Fill, FloodFillDoesNothingFromTheBorderOrOffThePage) {
   outlined_room();
   auto before = art(0, 0, 40, 30);
   pc98::setfillstyle(pc98::SOLID_FILL, 5);
-  const Point seeds[] = {{10, 15}, {-1, 15}, {20, -1}, {pc98::SCREEN_W, 0}, {0, pc98::SCREEN_H}, {INT_MIN, INT_MAX}};
+  const Point seeds[] = {
+      {10, 15}, {-1, 15}, {20, -1}, {pc98::SCREEN_W, 0}, {0, pc98::SCREEN_H}, {INT_MIN, INT_MAX}};
   for (Point s : seeds) {
     pc98::floodfill(s.first, s.second, 4);
     EXPECT_EQ(art(0, 0, 40, 30), before) << s.first << "," << s.second;

@@ -27,7 +27,8 @@ TEST_F(Image, SizeIsAHeaderAndOneBytePerPixel) {
   EXPECT_EQ(pc98::imagesize(0, 10, 32, 33), 4u + 33u * 24u);
   EXPECT_EQ(pc98::imagesize(32, 33, 0, 10), pc98::imagesize(0, 10, 32, 33));
   EXPECT_EQ(pc98::imagesize(5, 5, 5, 5), 5u);
-  EXPECT_EQ(pc98::imagesize(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1), 4u + pc98::SCREEN_W * pc98::SCREEN_H);
+  EXPECT_EQ(pc98::imagesize(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1),
+            4u + pc98::SCREEN_W * pc98::SCREEN_H);
   EXPECT_EQ(pc98::imagesize(INT_MIN, 0, INT_MAX, 0), 0u);  // too wide to hold
 }
 
@@ -76,7 +77,12 @@ TEST_F(Image, PuttingAcrossThePageEdgesIsCutOff) {
   for (int y = 0; y < 19; ++y) EXPECT_EQ(corner[y], want[y + 5].substr(10));
   // Entirely off the page: nothing.
   pc98::cleardevice();
-  for (auto [x, y] : {std::pair{pc98::SCREEN_W, 0}, {0, pc98::SCREEN_H}, {-40, 0}, {0, -30}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}})
+  for (auto [x, y] : {std::pair{pc98::SCREEN_W, 0},
+                      {0, pc98::SCREEN_H},
+                      {-40, 0},
+                      {0, -30},
+                      {INT_MAX, INT_MAX},
+                      {INT_MIN, INT_MIN}})
     pc98::putimage(x, y, tile.data(), pc98::COPY_PUT);
   EXPECT_TRUE(lit().empty());
 }
@@ -92,7 +98,8 @@ TEST_F(Image, CapturingPartlyOffThePageReadsNothingBeyondIt) {
   struct Rect {
     int l, t, r, b;
   };
-  for (Rect r : {Rect{630, 390, 649, 409}, Rect{-10, 5, 9, 24}, Rect{100, -10, 119, 9}, Rect{-5, -5, 700, 450}}) {
+  for (Rect r : {Rect{630, 390, 649, 409}, Rect{-10, 5, 9, 24}, Rect{100, -10, 119, 9},
+                 Rect{-5, -5, 700, 450}}) {
     SCOPED_TRACE(testing::Message() << r.l << "," << r.t << " - " << r.r << "," << r.b);
     auto buf = capture(r.l, r.t, r.r, r.b);
     int w = r.r - r.l + 1;

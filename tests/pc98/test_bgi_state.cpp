@@ -126,18 +126,49 @@ TEST_F(State, OnlyARealChangeOfWhatIsShownAsksForAFrame) {
       {"new pixel value", [] { pc98::putpixel(20, 20, 5); }, true},
       {"pixel off the page", [] { pc98::putpixel(-1, 0, 5); }, false},
       {"same bar again", [] { pc98::bar(0, 0, 9, 9); }, false},
-      {"same line again", [] { pc98::setcolor(4); pc98::line(0, 5, 9, 5); }, false},
+      {"same line again",
+       [] {
+         pc98::setcolor(4);
+         pc98::line(0, 5, 9, 5);
+       },
+       false},
       {"same palette levels", [] { pc98::setrgbpalette(4, 1, 2, 3); }, false},
-      {"levels clamped to the same", [] { pc98::setrgbpalette(4, 1, 2, 3); pc98::setrgbpalette(15, 15, 15, 99); }, false},
+      {"levels clamped to the same",
+       [] {
+         pc98::setrgbpalette(4, 1, 2, 3);
+         pc98::setrgbpalette(15, 15, 15, 99);
+       },
+       false},
       {"new palette levels", [] { pc98::setrgbpalette(4, 3, 2, 1); }, true},
       {"same visible page", [] { pc98::setvisualpage(0); }, false},
-      {"drawing on the hidden page", [] { pc98::setactivepage(1); pc98::bar(0, 0, 50, 50); pc98::floodfill(100, 100, 4); }, false},
+      {"drawing on the hidden page",
+       [] {
+         pc98::setactivepage(1);
+         pc98::bar(0, 0, 50, 50);
+         pc98::floodfill(100, 100, 4);
+       },
+       false},
       {"showing the other page", [] { pc98::setvisualpage(1); }, true},
       {"same flood fill again", [] { pc98::floodfill(100, 100, 4); }, false},
-      {"clearing the hidden page", [] { pc98::setactivepage(0); pc98::cleardevice(); }, false},
-      {"clearing the shown page", [] { pc98::setactivepage(1); pc98::cleardevice(); }, true},
+      {"clearing the hidden page",
+       [] {
+         pc98::setactivepage(0);
+         pc98::cleardevice();
+       },
+       false},
+      {"clearing the shown page",
+       [] {
+         pc98::setactivepage(1);
+         pc98::cleardevice();
+       },
+       true},
       {"clearing it again", [] { pc98::cleardevice(); }, false},
-      {"text on the shown page", [] { pc98::setcolor(4); pc98::outtextxy(0, 0, "A"); }, true},
+      {"text on the shown page",
+       [] {
+         pc98::setcolor(4);
+         pc98::outtextxy(0, 0, "A");
+       },
+       true},
       {"the same text again", [] { pc98::outtextxy(0, 0, "A"); }, false},
   };
   for (const Case& c : cases) {

@@ -57,7 +57,9 @@ TEST_F(Text, TrailByte5CIsPartOfOneFullWidthCharacter) {
   pc98::outtextxy(0, 0, pc98::sj("表示"));
   auto both = lit();
   std::set<Point> want = glyph_dots(0x955C, 0, 0);
-  auto ji = glyph_dots(static_cast<unsigned char>(pc98::sj("示")[0]) << 8 | static_cast<unsigned char>(pc98::sj("示")[1]), 16, 0);
+  auto ji = glyph_dots(static_cast<unsigned char>(pc98::sj("示")[0]) << 8 |
+                           static_cast<unsigned char>(pc98::sj("示")[1]),
+                       16, 0);
   want.insert(ji.begin(), ji.end());
   EXPECT_EQ(both, want);
   EXPECT_EQ(host.traced.back(), "text 0 0 0 15 0 \"表示\"");
@@ -91,7 +93,9 @@ TEST_F(Text, HalfWidthKatakanaAreHalfWidthGlyphs) {
 
 TEST_F(Text, CharacterWithoutAGlyphAdvancesAndDrawsNothing) {
   pc98::setcolor(15);
-  pc98::outtextxy(0, 0, "A\x81\x7F" "A");  // 0x817F is no character
+  pc98::outtextxy(0, 0,
+                  "A\x81\x7F"
+                  "A");  // 0x817F is no character
   std::set<Point> want = glyph_dots('A', 0, 0);
   auto a = glyph_dots('A', 24, 0);
   want.insert(a.begin(), a.end());
@@ -105,7 +109,8 @@ TEST_F(Text, OnlyLitDotsAreDrawnInTheCurrentColour) {
   pc98::outtextxy(4, 4, "A");
   auto dots = glyph_dots('A', 4, 4);
   for (int y = 0; y <= 30; ++y)
-    for (int x = 0; x <= 30; ++x) EXPECT_EQ(pc98::getpixel(x, y), dots.count({x, y}) ? 10 : 3) << x << "," << y;
+    for (int x = 0; x <= 30; ++x)
+      EXPECT_EQ(pc98::getpixel(x, y), dots.count({x, y}) ? 10 : 3) << x << "," << y;
 }
 
 TEST_F(Text, SizeTwoDrawsEachDotAsASquare) {

@@ -20,7 +20,9 @@ using pc98::FrameRect;
 constexpr FrameRect WHOLE{0, 0, pc98::SCREEN_W, pc98::SCREEN_H};
 
 // A text cell of the 20-row screen, 1-based as gotoxy counts.
-FrameRect cell(int col, int row, int cols = 1) { return {(col - 1) * 8, (row - 1) * 20, cols * 8, 20}; }
+FrameRect cell(int col, int row, int cols = 1) {
+  return {(col - 1) * 8, (row - 1) * 20, cols * 8, 20};
+}
 
 class Changes : public test_support::Machine {
  protected:
@@ -28,7 +30,8 @@ class Changes : public test_support::Machine {
     test_support::Machine::SetUp();
     pc98::setfillstyle(pc98::SOLID_FILL, 1);
     pc98::bar(0, 0, pc98::SCREEN_W - 1, pc98::SCREEN_H - 1);
-    pc98::con() << "\x1b[33m" << "menu";
+    pc98::con() << "\x1b[33m"
+                << "menu";
     present();
   }
   // Presents what changed; the rectangles given, none when nothing was presented.
@@ -83,7 +86,9 @@ TEST_F(Changes, ACursorBlinkUpdatesOneCellAndNothingElseBlinksForFree) {
 
 TEST_F(Changes, BlinkingTextUpdatesItsCellsOnEachPhase) {
   pc98::gotoxy(3, 2);
-  pc98::con() << "\x1b[5;31m" << "AB" << "\x1b[m";
+  pc98::con() << "\x1b[5;31m"
+              << "AB"
+              << "\x1b[m";
   EXPECT_EQ(present(), std::vector<FrameRect>{cell(3, 2, 2)});
   host.now = pc98::BLINK_PHASE_MS;
   EXPECT_EQ(present(), std::vector<FrameRect>{cell(3, 2, 2)});
@@ -92,7 +97,8 @@ TEST_F(Changes, BlinkingTextUpdatesItsCellsOnEachPhase) {
 TEST_F(Changes, TextAndGraphicsBecomeRunsOfCellsAndBandsOfRows) {
   // Rewriting what is there changes nothing.
   pc98::gotoxy(1, 1);
-  pc98::con() << "\x1b[33m" << "menu";
+  pc98::con() << "\x1b[33m"
+              << "menu";
   pc98::setcolor(1);
   pc98::line(0, 100, 639, 100);
   EXPECT_EQ(present(), std::vector<FrameRect>{});
@@ -105,9 +111,8 @@ TEST_F(Changes, TextAndGraphicsBecomeRunsOfCellsAndBandsOfRows) {
   pc98::con() << "x";
   pc98::setcolor(4);
   pc98::line(5, 300, 200, 302);
-  EXPECT_EQ(present(), (std::vector<FrameRect>{{0, 300, pc98::SCREEN_W, 3},
-                                               {9 * 8, 40, 3 * 8, 40},
-                                               cell(70, 3)}));
+  EXPECT_EQ(present(), (std::vector<FrameRect>{
+                           {0, 300, pc98::SCREEN_W, 3}, {9 * 8, 40, 3 * 8, 40}, cell(70, 3)}));
 
   // A cell inside a changed band is not given twice.
   pc98::gotoxy(1, 16);  // pixel rows 300-319

@@ -48,8 +48,8 @@ class Compose : public test_support::Machine {
   }
   // Every pixel of the cell at 1-based (col, row) over span cells: the glyph's dots (placed
   // at x_off) take lit, the other pixels unlit.
-  void expect_cell(int col, int row, int span, const pc98::font::Glyph& g, int x_off, RGB lit, RGB unlit,
-                   int glyph_top = 2, int height = 20) {
+  void expect_cell(int col, int row, int span, const pc98::font::Glyph& g, int x_off, RGB lit,
+                   RGB unlit, int glyph_top = 2, int height = 20) {
     int x0 = (col - 1) * 8, y0 = (row - 1) * height;
     int wrong = 0;
     for (int y = 0; y < height; ++y)
@@ -79,7 +79,8 @@ TEST_F(Compose, GraphicsThroughThePalette) {
 }
 
 TEST_F(Compose, PaletteChangeRecoloursAComposedFrame) {
-  pc98::con() << "\x1b[31m" << "A";
+  pc98::con() << "\x1b[31m"
+              << "A";
   frame();
   RGB text_dot = px(0, 0);
   pc98::setrgbpalette(3, 15, 15, 0);
@@ -96,17 +97,20 @@ TEST_F(Compose, TextDotsReplaceTheGraphicsOnRowsTwoToSeventeen) {
   pc98::font::Glyph a = glyph_of('A');
   ASSERT_GT(lit_dots(a), 0);
   pc98::gotoxy(5, 3);
-  pc98::con() << "\x1b[31m" << "A";
+  pc98::con() << "\x1b[31m"
+              << "A";
   frame();
   expect_cell(5, 3, 1, a, 0, RED, plane);
 }
 
 TEST_F(Compose, EveryTextColourAtFullIntensity) {
-  const RGB colours[8] = {BLACK, RED, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, WHITE};
+  const RGB colours[8] = {BLACK,       RED,           {0, 255, 0},   {255, 255, 0},
+                          {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, WHITE};
   pc98::font::Glyph h = glyph_of('H');
   for (int c = 0; c < 8; ++c) {
     pc98::gotoxy(c + 1, 1);
-    pc98::con() << "\x1b[3" << c << "m" << "H";
+    pc98::con() << "\x1b[3" << c << "m"
+                << "H";
   }
   frame();
   for (int c = 0; c < 8; ++c) {
@@ -116,7 +120,12 @@ TEST_F(Compose, EveryTextColourAtFullIntensity) {
 }
 
 TEST_F(Compose, BlanksInANormalColourAreTransparent) {
-  pc98::con() << "\x1b[31m" << "   " << "\x1b[30m" << "   " << "\x1b[5;35m" << "   ";
+  pc98::con() << "\x1b[31m"
+              << "   "
+              << "\x1b[30m"
+              << "   "
+              << "\x1b[5;35m"
+              << "   ";
   frame();
   for (int x = 0; x < 9 * 8; ++x)
     for (int y = 0; y < 20; ++y) ASSERT_EQ(px(x, y), plane) << x << "," << y;
@@ -124,10 +133,14 @@ TEST_F(Compose, BlanksInANormalColourAreTransparent) {
 
 TEST_F(Compose, ReverseCellsAreFilledAndTheirStrokesShowTheGraphics) {
   pc98::font::Glyph a = glyph_of('A');
-  pc98::con() << "\x1b[41m" << "A " << "\x1b[40m" << " ";
+  pc98::con() << "\x1b[41m"
+              << "A "
+              << "\x1b[40m"
+              << " ";
   frame();
   expect_cell(1, 1, 1, a, 0, plane, RED);
-  expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, RED);    // a reversed blank is a solid block
+  expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane,
+              RED);  // a reversed blank is a solid block
   expect_cell(3, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, BLACK);  // an opaque black block
 }
 
@@ -197,14 +210,18 @@ TEST_F(Compose, TwentyFiveRowModeUsesSixteenPixelRows) {
   pc98::textmode(0);
   pc98::font::Glyph a = glyph_of('A');
   pc98::gotoxy(1, 25);
-  pc98::con() << "\x1b[31m" << "A";
+  pc98::con() << "\x1b[31m"
+              << "A";
   frame();
   expect_cell(1, 25, 1, a, 0, RED, plane, 0, 16);
 }
 
 TEST_F(Compose, BlinkingCellsShowOnlyInTheOnPhase) {
   pc98::font::Glyph a = glyph_of('A');
-  pc98::con() << "\x1b[5;31m" << "A" << "\x1b[5;41m" << " ";
+  pc98::con() << "\x1b[5;31m"
+              << "A"
+              << "\x1b[5;41m"
+              << " ";
   frame(true);
   expect_cell(1, 1, 1, a, 0, RED, plane);
   expect_cell(2, 1, 1, pc98::font::Glyph{8, {}}, 0, plane, RED);
@@ -214,7 +231,10 @@ TEST_F(Compose, BlinkingCellsShowOnlyInTheOnPhase) {
 }
 
 TEST_F(Compose, SecretCellsShowNothing) {
-  pc98::con() << "\x1b[8m" << "A" << "\x1b[8;41m" << " ";
+  pc98::con() << "\x1b[8m"
+              << "A"
+              << "\x1b[8;41m"
+              << " ";
   frame();
   expect_cell(1, 1, 2, pc98::font::Glyph{8, {}}, 0, plane, plane);
 }

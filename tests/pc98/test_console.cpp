@@ -40,10 +40,10 @@ TEST_F(Console, EveryColourNumber) {
     Colour colour;
     bool reverse;
   } cases[] = {
-      {30, BLACK, false}, {31, RED, false},   {32, GREEN, false},  {33, YELLOW, false},
-      {34, BLUE, false},  {35, MAGENTA, false}, {36, CYAN, false}, {37, WHITE, false},
-      {40, BLACK, true},  {41, RED, true},    {42, GREEN, true},   {43, YELLOW, true},
-      {44, BLUE, true},   {45, MAGENTA, true}, {46, CYAN, true},   {47, WHITE, true},
+      {30, BLACK, false}, {31, RED, false},     {32, GREEN, false}, {33, YELLOW, false},
+      {34, BLUE, false},  {35, MAGENTA, false}, {36, CYAN, false},  {37, WHITE, false},
+      {40, BLACK, true},  {41, RED, true},      {42, GREEN, true},  {43, YELLOW, true},
+      {44, BLUE, true},   {45, MAGENTA, true},  {46, CYAN, true},   {47, WHITE, true},
   };
   for (const Case& c : cases) {
     pc98::gotoxy(1, 1);
@@ -97,8 +97,11 @@ TEST_F(Console, ClearAndCursorSequences) {
 }
 
 TEST_F(Console, UnknownSequencesAreSwallowed) {
-  con() << "A" << esc("?25l") << "B" << esc(">5h") << "C" << esc("1K") << "D" << "\x1b=%!"
-        << "E" << "\x1bX" << "F" << esc("12;34;56;78;90;12;34;56;78;90;12;34;56;78z") << "G";
+  con() << "A" << esc("?25l") << "B" << esc(">5h") << "C" << esc("1K") << "D"
+        << "\x1b=%!"
+        << "E"
+        << "\x1bX"
+        << "F" << esc("12;34;56;78;90;12;34;56;78;90;12;34;56;78z") << "G";
   EXPECT_EQ(screen_row(1), "ABCDEFG");
   EXPECT_EQ(text::rows(), 20);
   EXPECT_EQ(at(1, 1).attr, text::A_DEFAULT);
@@ -113,7 +116,8 @@ TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
   con() << "1m";
   con() << "x";
   con() << "\x1b";
-  con() << "[m" << "y";
+  con() << "[m"
+        << "y";
   EXPECT_EQ(screen_row(1), "表xy");
   EXPECT_EQ(at(1, 1).part, text::P_LEAD);
   EXPECT_EQ(at(3, 1).attr, RED);
@@ -122,7 +126,8 @@ TEST_F(Console, PiecesOfCharactersAndSequencesJoinAcrossInsertions) {
 
 TEST_F(Console, LeadByteWithoutTrailIsDropped) {
   const char* a = sj("あ");
-  con() << a[0] << "\n" << "ok";
+  con() << a[0] << "\n"
+        << "ok";
   EXPECT_EQ(screen_row(1), "");
   EXPECT_EQ(screen_row(2), "ok");
 }
@@ -143,7 +148,7 @@ TEST_F(Console, PaddingCountsBytes) {
     int marker_col;
   } cases[] = {
       {"__________", 10, 11},
-      {"あいうえおかきくけこ", 20, 21},  // 20 bytes fill 20 exactly
+      {"あいうえおかきくけこ", 20, 21},             // 20 bytes fill 20 exactly
       {"現在の設定で、問題を始めます   ", 40, 41},  // 31 bytes and 9 blanks
       {"ﾒﾆｭｰへ", 10, 11},
       {"", 3, 4},
@@ -204,7 +209,9 @@ class Terminal : public ::testing::Test {
     while ((c = std::fgetc(out)) != EOF) s += static_cast<char>(c);
     return s;
   }
-  void type(const std::string& s) { ASSERT_EQ(write(fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size())); }
+  void type(const std::string& s) {
+    ASSERT_EQ(write(fds[1], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
   void end_input() {
     close(fds[1]);
     fds[1] = -1;
@@ -215,8 +222,9 @@ class Terminal : public ::testing::Test {
 };
 
 TEST_F(Terminal, OutputIsUtf8WithoutSequences) {
-  con() << "Graphics error" << "\n" << esc("31m") << sj("表示ﾒﾆｭｰ") << esc(">3h") << '\a'
-        << "Press any key to halt:";
+  con() << "Graphics error"
+        << "\n"
+        << esc("31m") << sj("表示ﾒﾆｭｰ") << esc(">3h") << '\a' << "Press any key to halt:";
   EXPECT_EQ(written(), "Graphics error\n表示ﾒﾆｭｰ\aPress any key to halt:");
   EXPECT_EQ(host.bells, 0);
   EXPECT_EQ(pc98::screen_text().find_first_not_of('\n'), std::string::npos);  // screen untouched
@@ -243,7 +251,8 @@ TEST_F(Terminal, KeyWaitOnATerminalTakesOneKeyWithoutEchoAndRestoresIt) {
   std::thread typist([master, &got] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(write(master, "x", 1), 1);
-    for (int i = 0; i < 200 && !got; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && !got; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!got) {
       EXPECT_EQ(write(master, "\n", 1), 1);  // a cooked terminal would wait for this
     }

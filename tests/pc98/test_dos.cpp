@@ -28,7 +28,8 @@ class DirectorySearch : public ::testing::Test {
   static std::vector<std::string> search(const char* pattern) {
     std::vector<std::string> found;
     pc98::ffblk block{};
-    for (int r = pc98::findfirst(pattern, &block, pc98::FA_NORMAL); r == 0; r = pc98::findnext(&block)) {
+    for (int r = pc98::findfirst(pattern, &block, pc98::FA_NORMAL); r == 0;
+         r = pc98::findnext(&block)) {
       found.emplace_back(block.ff_name);
       if (found.size() > 100) break;
     }
@@ -44,20 +45,23 @@ TEST_F(DirectorySearch, NothingToFind) {
 }
 
 TEST_F(DirectorySearch, RecordHeadersCaseInsensitiveSortedNormalFilesOnly) {
-  for (const char* n : {"recb.rec", "RECA.REC", "recabc.rec", "rec.rec", "arabc.rec", "recabc.txt",
-                        "xrec.rec", "recverylongname.rec", "rec a.rec", "recabc.rec.bak", "rec.recx"})
+  for (const char* n :
+       {"recb.rec", "RECA.REC", "recabc.rec", "rec.rec", "arabc.rec", "recabc.txt", "xrec.rec",
+        "recverylongname.rec", "rec a.rec", "recabc.rec.bak", "rec.recx"})
     touch(n);
   ASSERT_EQ(mkdir("recdir.rec", 0755), 0);
   ASSERT_EQ(symlink("/nonexistent", "recbad.rec"), 0);
-  EXPECT_EQ(search("rec*.rec"), (std::vector<std::string>{"RECA.REC", "rec.rec", "recabc.rec", "recb.rec"}));
+  EXPECT_EQ(search("rec*.rec"),
+            (std::vector<std::string>{"RECA.REC", "rec.rec", "recabc.rec", "recb.rec"}));
 }
 
 TEST(FileNames, LettersCompareWithoutCaseAndNothingElseDoes) {
   EXPECT_TRUE(pc98::same_file_name("RECabc.REC", "recABC.rec"));
-  EXPECT_TRUE(pc98::same_file_name("ARABI.REC", "arabi.rec"));  // I too, which a Turkish locale keeps
+  EXPECT_TRUE(
+      pc98::same_file_name("ARABI.REC", "arabi.rec"));  // I too, which a Turkish locale keeps
   EXPECT_FALSE(pc98::same_file_name("arabc.rec", "arabd.rec"));
   EXPECT_FALSE(pc98::same_file_name("arabc.rec", "arabc.re"));
-  EXPECT_FALSE(pc98::same_file_name("@", "`"));  // one bit apart, but no letters
+  EXPECT_FALSE(pc98::same_file_name("@", "`"));        // one bit apart, but no letters
   EXPECT_FALSE(pc98::same_file_name("\xC9", "\xE9"));  // bytes past ASCII stand as they are
 }
 

@@ -61,11 +61,10 @@ TEST_F(GlyphTable, FullWidthCharactersAreSixteenDotsWide) {
   };
   const Case cases[] = {
       {"★", 6, 0x7FFC},  // Shinonome's star: 13 dots across
-      {"→", 0, 0},        {"↑", 0, 0},  {"↓", 0, 0},  {"、", 0, 0}, {"。", 0, 0},
-      {"表", 0, 0},       // trail byte 0x5C
-      {"一", 0, 0},
-      {"①", 0, 0x07C0},  // NEC row 13, from Unifont
-      {"纊", 0, 0},       // 0xFA5C, an IBM extension, from Unifont
+      {"→", 0, 0},      {"↑", 0, 0},      {"↓", 0, 0},
+      {"、", 0, 0},     {"。", 0, 0},     {"表", 0, 0},  // trail byte 0x5C
+      {"一", 0, 0},     {"①", 0, 0x07C0},                // NEC row 13, from Unifont
+      {"纊", 0, 0},                                      // 0xFA5C, an IBM extension, from Unifont
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -95,7 +94,8 @@ TEST_F(GlyphTable, HalfWidthKatakanaAreShinonomesEightBySixteen) {
   const unsigned short want[16] = {0x0000, 0x0000, 0xFE00, 0x0200, 0x1200, 0x1200, 0x1400, 0x1800,
                                    0x1000, 0x1000, 0x2000, 0x2000, 0x4000, 0x8000, 0x0000, 0x0000};
   for (int r = 0; r < 16; ++r) EXPECT_EQ(a.rows[r], want[r]) << "row " << r;
-  for (unsigned code : {0x41u, 0x5Cu, 0x7Eu, 0xA1u, 0xDFu}) EXPECT_EQ(glyph_of(code).width, 8) << std::hex << code;
+  for (unsigned code : {0x41u, 0x5Cu, 0x7Eu, 0xA1u, 0xDFu})
+    EXPECT_EQ(glyph_of(code).width, 8) << std::hex << code;
   pc98::font::Glyph g{};
   ASSERT_TRUE(pc98::font::glyph(' ', g));
   EXPECT_EQ(ink(g), 0);
@@ -106,10 +106,12 @@ TEST_F(GlyphTable, EveryCharacterHasAGlyphAndNothingElseHasOne) {
   auto check = [&](unsigned code) {
     char32_t ch;
     pc98::font::Glyph g{};
-    bool shown = pc98::cp932::to_unicode(code, ch) && !(ch >= 0xE000 && ch <= 0xF8FF) && (code > 0xFF || ch >= 0x20);
+    bool shown = pc98::cp932::to_unicode(code, ch) && !(ch >= 0xE000 && ch <= 0xF8FF) &&
+                 (code > 0xFF || ch >= 0x20);
     if (code <= 0xFF && ch == 0x7F) shown = false;
     bool has = pc98::font::glyph(code, g);
-    if (shown != has && ++missing <= 5) ADD_FAILURE() << std::hex << code << (has ? " has a glyph" : " has none");
+    if (shown != has && ++missing <= 5)
+      ADD_FAILURE() << std::hex << code << (has ? " has a glyph" : " has none");
   };
   for (unsigned b = 0; b < 0x100; ++b) check(b);
   for (int i = 0; i < pc98::jis::kCodes; ++i) check(pc98::jis::code_of(i));
@@ -134,7 +136,8 @@ TEST_F(GlyphTable, ScriptFontHasTheAsciiLetters) {
   EXPECT_EQ(bang->left, -5);
   EXPECT_EQ(bang->right, 6);
   ASSERT_EQ(bang->strokes.size(), 4u);
-  EXPECT_EQ(bang->strokes[0].points, (std::vector<std::pair<int, int>>{{3, -12}, {2, -11}, {0, 1}}));
+  EXPECT_EQ(bang->strokes[0].points,
+            (std::vector<std::pair<int, int>>{{3, -12}, {2, -11}, {0, 1}}));
   EXPECT_NE(pc98::font::script_glyph('~'), nullptr);
   EXPECT_EQ(pc98::font::script_glyph('\x1F'), nullptr);
   EXPECT_EQ(pc98::font::script_glyph('\x88'), nullptr);
@@ -168,7 +171,9 @@ TEST_F(GlyphTableFile, AMissingTableIsReportedAndTextDrawsNothing) {
   int result = pc98::registerfarbgidriver(pc98::pc98_driver);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_LT(result, 0);
-  EXPECT_NE(err.find("cannot read the glyph table " + dir.path() + "/glyphs.bin"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot read the glyph table " + dir.path() + "/glyphs.bin"),
+            std::string::npos)
+      << err;
   EXPECT_LT(pc98::registerbgifont(pc98::script_font), 0);
   // Graphics still work; text without glyphs takes its room and draws nothing.
   int driver = pc98::DETECT, mode = 0;
@@ -192,12 +197,14 @@ TEST_F(GlyphTableFile, ADamagedTableIsRefused) {
   std::string bad_slot = good;
   bad_slot[16 + 256 + 256 * 16] = '\xFF';  // the first double-byte code names a glyph past the end
   bad_slot[16 + 256 + 256 * 16 + 1] = '\xFF';
-  for (const std::string& bytes : {std::string(), good.substr(0, good.size() - 1), good + '\0', other_mark, bad_slot}) {
+  for (const std::string& bytes :
+       {std::string(), good.substr(0, good.size() - 1), good + '\0', other_mark, bad_slot}) {
     SCOPED_TRACE(bytes.size());
     write(bytes);
     std::string error;
     EXPECT_FALSE(pc98::font::load(error));
-    EXPECT_NE(error.find("glyph table " + dir.path() + "/glyphs.bin is damaged"), std::string::npos) << error;
+    EXPECT_NE(error.find("glyph table " + dir.path() + "/glyphs.bin is damaged"), std::string::npos)
+        << error;
     pc98::font::Glyph g{};
     EXPECT_FALSE(pc98::font::glyph('A', g));
   }

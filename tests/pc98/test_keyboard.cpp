@@ -32,7 +32,8 @@ TEST_F(Keyboard, KeysComeInTheOrderTheyWerePressed) {
   pc98::input().key(pc98::K_ESC, 0x1B);
   pc98::input().key(pc98::K_RETURN, 0x0D);
   EXPECT_EQ(pc98::kb_wait(), pc98::K_DOWN << 8);
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_ESC << 8 | 0x1B, pc98::K_RETURN << 8 | 0x0D}));
+  EXPECT_EQ(take_all(),
+            (std::vector<uint16_t>{pc98::K_ESC << 8 | 0x1B, pc98::K_RETURN << 8 | 0x0D}));
 }
 
 TEST_F(Keyboard, SenseDoesNotTake) {
@@ -80,21 +81,28 @@ TEST_F(Keyboard, QuitRequestLeavesTheWait) {
 }
 
 TEST_F(Keyboard, FullBufferDropsWhatDoesNotFit) {
-  for (int i = 0; i < 300; ++i) pc98::input().key(static_cast<uint8_t>(i % 0x50), static_cast<uint8_t>(i));
+  for (int i = 0; i < 300; ++i)
+    pc98::input().key(static_cast<uint8_t>(i % 0x50), static_cast<uint8_t>(i));
   std::vector<uint16_t> got = take_all();
   ASSERT_EQ(got.size(), 256u);
-  for (int i = 0; i < 256; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], (i % 0x50) << 8 | (i & 0xFF)) << i;
+  for (int i = 0; i < 256; ++i)
+    EXPECT_EQ(got[static_cast<size_t>(i)], (i % 0x50) << 8 | (i & 0xFF)) << i;
 }
 
 TEST_F(Keyboard, InputMethodTextBecomesShiftJisBytes) {
   pc98::input().text("aｱ日");
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 0xB1,
-                                               pc98::K_TEXT << 8 | 0x93, pc98::K_TEXT << 8 | 0xFA}));
+  EXPECT_EQ(take_all(),
+            (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 0xB1,
+                                   pc98::K_TEXT << 8 | 0x93, pc98::K_TEXT << 8 | 0xFA}));
 }
 
 TEST_F(Keyboard, TextWithoutShiftJisFormIsSkipped) {
-  pc98::input().text("a\xF0\x9F\x98\x80" "b\xFF" "c");  // an emoji and a stray byte
-  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 'b', pc98::K_TEXT << 8 | 'c'}));
+  pc98::input().text(
+      "a\xF0\x9F\x98\x80"
+      "b\xFF"
+      "c");  // an emoji and a stray byte
+  EXPECT_EQ(take_all(), (std::vector<uint16_t>{pc98::K_TEXT << 8 | 'a', pc98::K_TEXT << 8 | 'b',
+                                               pc98::K_TEXT << 8 | 'c'}));
 }
 
 TEST_F(Keyboard, FullWidthCharacterIsNotSplitByAFullBuffer) {

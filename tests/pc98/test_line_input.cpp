@@ -24,7 +24,8 @@ void key(uint8_t code, uint8_t ch = 0) { pc98::input().key(code, ch); }
 void ret() { key(pc98::K_RETURN, 0x0D); }
 void bs() { key(pc98::K_BS, 0x08); }
 void typed(const char* ascii) {
-  for (const char* p = ascii; *p; ++p) key(pc98::K_A, static_cast<uint8_t>(*p));  // the character is what counts
+  for (const char* p = ascii; *p; ++p)
+    key(pc98::K_A, static_cast<uint8_t>(*p));  // the character is what counts
 }
 
 class LineInput : public test_support::Machine {
@@ -74,10 +75,37 @@ TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
     const char* word;
     const char* shown;
   } cases[] = {
-      {"one byte", [] { typed("ab"); bs(); typed("c"); }, "ac", "ac"},
-      {"two bytes", [] { pc98::input().text("あい"); bs(); pc98::input().text("う"); }, "あう", "あう"},
-      {"more than typed", [] { typed("a"); bs(); bs(); bs(); typed("z"); }, "z", "z"},
-      {"all of it", [] { pc98::input().text("x日"); bs(); bs(); typed("k"); }, "k", "k"},
+      {"one byte",
+       [] {
+         typed("ab");
+         bs();
+         typed("c");
+       },
+       "ac", "ac"},
+      {"two bytes",
+       [] {
+         pc98::input().text("あい");
+         bs();
+         pc98::input().text("う");
+       },
+       "あう", "あう"},
+      {"more than typed",
+       [] {
+         typed("a");
+         bs();
+         bs();
+         bs();
+         typed("z");
+       },
+       "z", "z"},
+      {"all of it",
+       [] {
+         pc98::input().text("x日");
+         bs();
+         bs();
+         typed("k");
+       },
+       "k", "k"},
   };
   for (const Case& c : cases) {
     pc98::textmode(1);
@@ -93,7 +121,8 @@ TEST_F(LineInput, BackspaceErasesCharactersAndTheirEcho) {
 
 // The input field is a row of underscores in reverse black; what BS erases shows the field again.
 TEST_F(LineInput, BackspaceRestoresWhatWasUnderTheEcho) {
-  pc98::con() << "\x1b[40m" << "__________";
+  pc98::con() << "\x1b[40m"
+              << "__________";
   pc98::gotoxy(10, 14);
   pc98::con() << "\x1b[m";
   pc98::input().text("aあ");
@@ -142,8 +171,14 @@ TEST_F(LineInput, EmptyLinesKeepTheWordWaiting) {
   host.feed = [&] {
     switch (step++) {
       case 0: ret(); break;
-      case 1: typed("   "); ret(); break;
-      case 2: typed("abc"); ret(); break;
+      case 1:
+        typed("   ");
+        ret();
+        break;
+      case 2:
+        typed("abc");
+        ret();
+        break;
       default: break;
     }
   };
@@ -225,8 +260,7 @@ TEST_F(LineInput, NothingTypedIntoTheLineIsLeftButLaterKeysStay) {
 TEST_F(LineInput, InputMethodTextSplitAcrossDeliveries) {
   const char* ta = pc98::sj("田");
   type_slowly({[&] { key(pc98::K_TEXT, static_cast<uint8_t>(ta[0])); },
-               [&] { key(pc98::K_TEXT, static_cast<uint8_t>(ta[1])); },
-               [&] { ret(); }});
+               [&] { key(pc98::K_TEXT, static_cast<uint8_t>(ta[1])); }, [&] { ret(); }});
   std::string word;
   pc98::cin() >> word;
   EXPECT_EQ(word, ta);

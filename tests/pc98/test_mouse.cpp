@@ -68,7 +68,8 @@ TEST_F(Mouse, ButtonsReadAsMinusOneWhenDown) {
   struct Case {
     bool left, right;
     int16_t ax, bx;
-  } cases[] = {{false, false, 0, 0}, {true, false, -1, 0}, {false, true, 0, -1}, {true, true, -1, -1}};
+  } cases[] = {
+      {false, false, 0, 0}, {true, false, -1, 0}, {false, true, 0, -1}, {true, true, -1, -1}};
   for (const Case& c : cases) {
     pc98::input().mouse_button(0, c.left);
     pc98::input().mouse_button(1, c.right);

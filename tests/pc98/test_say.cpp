@@ -20,7 +20,7 @@ TEST(Say, ValuesFillTheirPlacesInOrderOrByNumber) {
       {"%2$s 項目（%1$s）", "257 項目（t.dat）"},
       {"100%% of %s", "100% of t.dat"},
       {"%s %s %s", "t.dat 257 "},  // a value missing stands empty
-      {"%d %5s %", "%d %5s %"},     // no other directive
+      {"%d %5s %", "%d %5s %"},    // no other directive
   };
   for (const Case& c : cases) EXPECT_EQ(pc98::say(c.text, "t.dat", 257), c.out) << c.text;
 }

@@ -40,8 +40,9 @@ struct Result {
 };
 
 Result run(const TempDir& work, const std::string& program) {
-  std::string cmd = "cd '" + work.path() + "' && '" + program + "' --headless --script empty.txt </dev/null >/dev/null 2>'" +
-                    (work / "err") + "'";
+  std::string cmd = "cd '" + work.path() + "' && '" + program +
+                    "' --headless --script empty.txt </dev/null >/dev/null 2>'" + (work / "err") +
+                    "'";
   return {test_support::shell(cmd), read_file(work / "err")};
 }
 
@@ -54,8 +55,9 @@ TEST(SharedFiles, AnInstalledProgramFindsItsTablesOrSaysTheyAreMissing) {
 
   Result r = run(work, program);
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("koyomi: cannot read the character table " + (prefix / "share/koyomi/cp932.bin")),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("koyomi: cannot read the character table " + (prefix / "share/koyomi/cp932.bin")),
+      std::string::npos)
       << r.err;
 
   fs::create_directories(prefix / "share/koyomi");
@@ -63,8 +65,9 @@ TEST(SharedFiles, AnInstalledProgramFindsItsTablesOrSaysTheyAreMissing) {
   fs::copy_file(built / "cp932.bin", prefix / "share/koyomi/cp932.bin");
   r = run(work, program);
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("koyomi: cannot read the glyph table " + (prefix / "share/koyomi/glyphs.bin")),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("koyomi: cannot read the glyph table " + (prefix / "share/koyomi/glyphs.bin")),
+      std::string::npos)
       << r.err;
 
   fs::copy_file(built / "glyphs.bin", prefix / "share/koyomi/glyphs.bin");

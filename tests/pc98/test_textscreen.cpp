@@ -61,7 +61,9 @@ TEST_F(Screen, GotoxyIsRelativeToTheWindowAndIgnoredOutsideIt) {
   pc98::gotoxy(3, 2);
   EXPECT_EQ(pc98::text::cursor_col(), 46 + 2);
   EXPECT_EQ(pc98::text::cursor_row(), 4 + 1);
-  struct { int x, y; } outside[] = {{0, 1}, {1, 0}, {29, 1}, {1, 6}, {-5, 2}, {100, 100}};
+  struct {
+    int x, y;
+  } outside[] = {{0, 1}, {1, 0}, {29, 1}, {1, 6}, {-5, 2}, {100, 100}};
   for (auto p : outside) {
     pc98::gotoxy(p.x, p.y);
     EXPECT_EQ(pc98::wherex(), 3) << p.x << "," << p.y;
@@ -73,8 +75,10 @@ TEST_F(Screen, GotoxyIsRelativeToTheWindowAndIgnoredOutsideIt) {
 
 TEST_F(Screen, InvalidWindowsAreIgnored) {
   pc98::window(10, 5, 20, 8);
-  struct { int l, t, r, b; } bad[] = {
-      {0, 1, 80, 20}, {1, 0, 80, 20}, {1, 1, 81, 20}, {1, 1, 80, 21}, {30, 5, 29, 8}, {10, 9, 20, 8}};
+  struct {
+    int l, t, r, b;
+  } bad[] = {{0, 1, 80, 20}, {1, 0, 80, 20}, {1, 1, 81, 20},
+             {1, 1, 80, 21}, {30, 5, 29, 8}, {10, 9, 20, 8}};
   for (auto w : bad) {
     pc98::window(w.l, w.t, w.r, w.b);
     pc98::text::Rect r = pc98::text::window_rect();
@@ -112,7 +116,8 @@ TEST_F(Screen, TextWrapsAtTheWindowsRightEdge) {
   pc98::clrscr();
   con() << sj("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ");  // 30 full-width
   pc98::window(1, 1, 80, 20);
-  EXPECT_EQ(screen_row(5), "left" + std::string(42, ' ') + "あいうえおかきくけこさしすせ" + "right");
+  EXPECT_EQ(screen_row(5),
+            "left" + std::string(42, ' ') + "あいうえおかきくけこさしすせ" + "right");
   EXPECT_EQ(screen_row(6), std::string(46, ' ') + "そたちつてとなにぬねのはひふ");
   EXPECT_EQ(screen_row(7), std::string(46, ' ') + "へほ");
 }
@@ -248,11 +253,15 @@ TEST_F(Screen, TextcolorAndCputs) {
 }
 
 TEST_F(Screen, DumpIsUtf8WithHalfWidthKatakanaAndHidesSecretCells) {
-  con() << sj("ﾒﾆｭｰへ 表示") << "\x1b[8m" << "secret" << "\x1b[m" << "!";
+  con() << sj("ﾒﾆｭｰへ 表示") << "\x1b[8m"
+        << "secret"
+        << "\x1b[m"
+        << "!";
   EXPECT_EQ(screen_row(1), "ﾒﾆｭｰへ 表示      !");
   // a byte that is no character does not cut the rest of the row
   pc98::gotoxy(1, 2);
-  con() << "a\xFD" << "b";
+  con() << "a\xFD"
+        << "b";
   EXPECT_EQ(screen_row(2), "a?b");
 }
 

@@ -24,7 +24,8 @@ namespace drill {
 
 // Ten items of the fixture: a three-digit year at 1, 3 and 6; item i has level i % 3 and era
 // i % 3 (eras J0 J1 J2); its event is Ei, its question Qi, its answer Ai, its words Wia..Wid.
-inline const char* const kYears[] = {"1922", "645", "1192", "710", "1543", "1600", "794", "1338", "1868", "1274"};
+inline const char* const kYears[] = {"1922", "645", "1192", "710",  "1543",
+                                     "1600", "794", "1338", "1868", "1274"};
 constexpr int kItems = 10;
 
 inline std::string event(int i) { return "E" + std::to_string(i); }
@@ -59,7 +60,9 @@ struct Shot {
       for (int x = x0; x <= x1; ++x) ++out[at(x, y)];
     return out;
   }
-  bool has(int colour, int x0, int y0, int x1, int y1) const { return colours(x0, y0, x1, y1).count(colour) > 0; }
+  bool has(int colour, int x0, int y0, int x1, int y1) const {
+    return colours(x0, y0, x1, y1).count(colour) > 0;
+  }
   // The character in column 46 of text row r, where the answer rows have their tags.
   char tag(int r) const {
     std::string line = row(r);
@@ -93,7 +96,9 @@ class Drill : public kt::Machine {
     kt::Machine::TearDown();
   }
 
-  void write_data(const std::vector<kt::Item>& its) { kt::write_file("jnenpyo.dat", kt::data_file(its, 3, 3)); }
+  void write_data(const std::vector<kt::Item>& its) {
+    kt::write_file("jnenpyo.dat", kt::data_file(its, 3, 3));
+  }
 
   // The application as start-up leaves it, on the first n items, in exam mode with every level,
   // keys only and sound off, the question page yet to be drawn in format.
@@ -115,7 +120,9 @@ class Drill : public kt::Machine {
     m->rf_load();
     m->panel_format = -1;  // drawn by the question loop
   }
-  static std::string zero_counts(int n) { return kt::crlf(std::vector<std::string>(static_cast<size_t>(n), "0 0")); }
+  static std::string zero_counts(int n) {
+    return kt::crlf(std::vector<std::string>(static_cast<size_t>(n), "0 0"));
+  }
 
   // One question phase, as the main loop runs it (ques_abort is left as the phase ends it).
   // False when it did not end by itself: the learner ran out of steps.
@@ -175,7 +182,8 @@ class Drill : public kt::Machine {
   int rows() const { return m->ques_form == 1 ? m->ques.count() : CHOICE_MAX; }
   Drill& right() {
     return step([this] {
-      std::vector<uint8_t> k = m->ques_form == 0 ? pad(m->ques.q_year[m->ques_no]) : to_row(right_row());
+      std::vector<uint8_t> k =
+          m->ques_form == 0 ? pad(m->ques.q_year[m->ques_no]) : to_row(right_row());
       for (uint8_t c : k) pc98::input().key(c, 0);
     });
   }
@@ -240,7 +248,9 @@ class Drill : public kt::Machine {
     return n;
   }
 
-  std::vector<int> first_ok() const { return std::vector<int>(m->first_ok, m->first_ok + m->ques.count()); }
+  std::vector<int> first_ok() const {
+    return std::vector<int>(m->first_ok, m->first_ok + m->ques.count());
+  }
   std::vector<int> seen() const {
     std::vector<int> out;
     for (int q = 0; q < m->ques.count(); ++q) out.push_back(m->walk.seen[m->ques.q_item[q]]);

@@ -12,13 +12,17 @@ using drill::Drill;
 using drill::Mark;
 using drill::Shot;
 
-std::string choice(int q, int c) { return c == 4 ? "A" + std::to_string(q) : "W" + std::to_string(q) + char('a' + c); }
+std::string choice(int q, int c) {
+  return c == 4 ? "A" + std::to_string(q) : "W" + std::to_string(q) + char('a' + c);
+}
 
 std::string choice_line(int r, const std::string& text) {
   return "text 1 370 " + std::to_string(200 + 20 * r) + " 4 0 \"" + text + "\"";
 }
 
-std::vector<int> arrangement(const Shot& s) { return std::vector<int>(s.sel_order, s.sel_order + CHOICE_MAX); }
+std::vector<int> arrangement(const Shot& s) {
+  return std::vector<int>(s.sel_order, s.sel_order + CHOICE_MAX);
+}
 
 // Nothing of colour 4 left in the choice box.
 bool choices_cleared(const Shot& s) { return !s.has(4, 354, 178, 630, 306); }
@@ -28,7 +32,17 @@ using WordGroup = Drill;
 TEST_F(WordGroup, TheChoicesAreShuffledAtEveryAskingAlsoInTheSecondPass) {
   begin(2, 2);
   Shot first, retry, second, again;
-  snap(first).wrong().snap(retry).later(1000).right().snap(second).later(1000).right().snap(again).right().esc();
+  snap(first)
+      .wrong()
+      .snap(retry)
+      .later(1000)
+      .right()
+      .snap(second)
+      .later(1000)
+      .right()
+      .snap(again)
+      .right()
+      .esc();
   ASSERT_TRUE(phase());
   ASSERT_EQ(again.ques_no, 0) << "question 0 in the second pass";
   // Each asking draws its own arrangement, the answer among the group's words.
@@ -39,10 +53,12 @@ TEST_F(WordGroup, TheChoicesAreShuffledAtEveryAskingAlsoInTheSecondPass) {
   } askings[] = {{&first, 0, 0}, {&second, 1, retry.trace_at}, {&again, 0, second.trace_at}};
   for (const auto& a : askings) {
     std::vector<std::string> want;
-    for (int r = 0; r < CHOICE_MAX; ++r) want.push_back(choice_line(r, choice(a.q, a.s->sel_order[r])));
+    for (int r = 0; r < CHOICE_MAX; ++r)
+      want.push_back(choice_line(r, choice(a.q, a.s->sel_order[r])));
     EXPECT_EQ(traced("text 1 370 ", a.from, a.s->trace_at), want) << "question " << a.q;
   }
-  EXPECT_TRUE(traced("text 1 370 ", first.trace_at, retry.trace_at).empty()) << "the rows stay while it is asked";
+  EXPECT_TRUE(traced("text 1 370 ", first.trace_at, retry.trace_at).empty())
+      << "the rows stay while it is asked";
   EXPECT_NE(arrangement(first), arrangement(second));
   EXPECT_NE(arrangement(first), arrangement(again)) << "a new arrangement for the second pass";
 }
@@ -123,7 +139,8 @@ TEST_F(WordGroup, TheQuestionTextIsWhiteAndTheWindowIsWholeAgain) {
     EXPECT_EQ(c.ch, 'Q');
     EXPECT_EQ(c.attr & (pc98::text::A_COLOUR | pc98::text::A_REVERSE), 7);
     pc98::text::Rect w = pc98::text::window_rect();
-    EXPECT_EQ(std::vector<int>({w.left, w.top, w.right, w.bottom}), (std::vector<int>{0, 0, 79, 19}));
+    EXPECT_EQ(std::vector<int>({w.left, w.top, w.right, w.bottom}),
+              (std::vector<int>{0, 0, 79, 19}));
     checked = true;
     pc98::input().key(pc98::K_ESC, 0);
   });

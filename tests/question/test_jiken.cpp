@@ -17,11 +17,14 @@ using drill::Shot;
 int table_y(int r) { return NenpyouPanel::TABLE_TOP + 20 * r; }
 
 // The table row whose text is drawn in colour (4 shown, 8 greyed) in the shot.
-bool table_ink(const Shot& s, int r, int colour) { return s.has(colour, 360, table_y(r), 620, table_y(r) + 15); }
+bool table_ink(const Shot& s, int r, int colour) {
+  return s.has(colour, 360, table_y(r), 620, table_y(r) + 15);
+}
 bool event_ink(const Shot& s, int i) { return s.has(4, 72, row_top(i) + 2, 347, row_top(i) + 20); }
 
 std::string table_text(int r, int colour, int i) {
-  return "text 1 367 " + std::to_string(table_y(r)) + " " + std::to_string(colour) + " 0 \"" + event(i) + "\"";
+  return "text 1 367 " + std::to_string(table_y(r)) + " " + std::to_string(colour) + " 0 \"" +
+         event(i) + "\"";
 }
 
 class EventChoice : public Drill {
@@ -43,7 +46,8 @@ TEST_F(EventChoice, TheTableShowsTheSetInItsOrderAndARightChoiceIsPlacedAndGreye
     EXPECT_EQ(count(table_text(r, 4, q), 0, start.trace_at), 1u) << "row " << r;
     EXPECT_TRUE(table_ink(start, r, 4));
   }
-  for (int r = 4; r < 10; ++r) EXPECT_FALSE(table_ink(start, r, 4) || table_ink(start, r, 8)) << "row " << r;
+  for (int r = 4; r < 10; ++r)
+    EXPECT_FALSE(table_ink(start, r, 4) || table_ink(start, r, 8)) << "row " << r;
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(event_ink(start, i)) << "the events wait in the table";
 
   int r0 = row_of(0);
@@ -92,9 +96,12 @@ TEST_P(ChoosingKeys, ChooseTheRowUnderTheCursorLikeReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChoosingKeys,
-                         ::testing::Values(ChooseCase{"Return", pc98::K_RETURN}, ChooseCase{"Del", pc98::K_DEL},
-                                           ChooseCase{"Bs", pc98::K_BS}, ChooseCase{"HomeClr", pc98::K_HOME},
-                                           ChooseCase{"Help", pc98::K_HELP}, ChooseCase{"TenKeyMinus", pc98::K_KP_MINUS}),
+                         ::testing::Values(ChooseCase{"Return", pc98::K_RETURN},
+                                           ChooseCase{"Del", pc98::K_DEL},
+                                           ChooseCase{"Bs", pc98::K_BS},
+                                           ChooseCase{"HomeClr", pc98::K_HOME},
+                                           ChooseCase{"Help", pc98::K_HELP},
+                                           ChooseCase{"TenKeyMinus", pc98::K_KP_MINUS}),
                          test_support::CaseName());
 
 TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
@@ -119,7 +126,8 @@ TEST_F(EventChoice, TheCursorStartsOnTheRowChosenLastAndStaysAfterAMiss) {
 TEST_F(EventChoice, TheCursorStopsAtTheFirstAndLastRows) {
   begin(1, 3);
   int up = -1, down = -1;
-  keys({pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_LEFT, pc98::K_RIGHT, pc98::K_ESC});
+  keys({pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_DOWN, pc98::K_LEFT, pc98::K_RIGHT,
+        pc98::K_ESC});
   ASSERT_TRUE(phase());
   down = m->sel_row;
   m->ques_abort = 0;
@@ -141,8 +149,9 @@ TEST_F(EventChoice, TheSecondPassPutsTheMissedEventsBackInTheirRows) {
   EXPECT_EQ(r3, row_of(3));
   EXPECT_EQ(redo.ques_no, 1);
   // Question 3 greyed as it is settled, then both missed events back in colour 4.
-  EXPECT_EQ(traced("text 1 367 ", before.trace_at, redo.trace_at),
-            (std::vector<std::string>{table_text(r3, 8, 3), table_text(r1, 4, 1), table_text(r3, 4, 3)}));
+  EXPECT_EQ(
+      traced("text 1 367 ", before.trace_at, redo.trace_at),
+      (std::vector<std::string>{table_text(r3, 8, 3), table_text(r1, 4, 1), table_text(r3, 4, 3)}));
   for (int q : {0, 2}) {
     EXPECT_TRUE(table_ink(redo, m->put_row[q], 8)) << "question " << q << " stays greyed";
     EXPECT_FALSE(table_ink(redo, m->put_row[q], 4));
@@ -260,7 +269,7 @@ TEST_F(SameYear, AGreyedEventOfTheSameYearIsStillWrong) {
   Shot wrong;
   right().right();
   event_of(3);
-  event_of(3);  // placed a moment ago
+  event_of(3);                                // placed a moment ago
   snap(wrong).right().right().right().esc();  // the last in the second pass
   ASSERT_TRUE(phase());
   EXPECT_EQ(wrong.ques_no, 3);
@@ -307,7 +316,8 @@ TEST_F(SameYear, ThreeEventsOfOneYearInAnyOrder) {
   right().esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1, 1, 1}));
-  EXPECT_EQ(std::vector<int>(m->ques.q_item, m->ques.q_item + 5), (std::vector<int>{0, 3, 1, 2, 4}));
+  EXPECT_EQ(std::vector<int>(m->ques.q_item, m->ques.q_item + 5),
+            (std::vector<int>{0, 3, 1, 2, 4}));
   for (int q = 0; q < 5; ++q) {
     EXPECT_EQ(m->sel_order[m->put_row[q]], q) << "question " << q << " was placed from its own row";
     EXPECT_EQ(m->put_row[q], row_in(start, m->ques.q_item[q])) << "where its event stood";
@@ -325,7 +335,13 @@ TEST_F(EventChoice, EitherMouseButtonChoosesTheRowUnderThePointer) {
     };
   };
   auto release = [](int button) { return [button] { pc98::input().mouse_button(button, false); }; };
-  step(click(1)).step(release(1)).step(click(0)).step(release(0)).step(click(1)).step(release(1)).esc();
+  step(click(1))
+      .step(release(1))
+      .step(click(0))
+      .step(release(0))
+      .step(click(1))
+      .step(release(1))
+      .esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(first_ok(), (std::vector<int>{1, 1, 1}));
 }

@@ -36,11 +36,15 @@ class YearEntry : public Drill {
 TEST_F(YearEntry, TheAnswerIsShownAsItIsTypedAndEveryDigitRings) {
   years({"1922"});
   Shot typing, after;
-  keys({pc98::K_KP1, pc98::K_KP9}).snap(typing).keys({pc98::K_KP3, pc98::K_BS, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}).snap(after).esc();
+  keys({pc98::K_KP1, pc98::K_KP9})
+      .snap(typing)
+      .keys({pc98::K_KP3, pc98::K_BS, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN})
+      .snap(after)
+      .esc();
   ASSERT_TRUE(phase());
   EXPECT_EQ(typed(*this), (std::vector<std::string>{
-                              "4 1 \"1\"", "4 1 \"19\"", "4 1 \"193\"",
-                              "15 1 \"193\"", "4 1 \"19\"",  // BS: erased, the rest drawn again
+                              "4 1 \"1\"", "4 1 \"19\"", "4 1 \"193\"", "15 1 \"193\"",
+                              "4 1 \"19\"",  // BS: erased, the rest drawn again
                               "4 1 \"192\"", "4 1 \"1922\"",
                               "4 1 \"1922\"",   // submitted
                               "15 1 \"1922\"",  // erased once it was right
@@ -50,7 +54,8 @@ TEST_F(YearEntry, TheAnswerIsShownAsItIsTypedAndEveryDigitRings) {
   // Double-size digits inside the answer box while typing; the box plain again afterwards.
   EXPECT_TRUE(typing.has(4, 390, 106, 390 + 2 * 16, 106 + 31));
   EXPECT_EQ(after.colours(354, 99, 630, 146), (std::map<int, int>{{15, 277 * 48}}));
-  EXPECT_EQ(traced("text 1 29 99 ", 0, after.trace_at), std::vector<std::string>{"text 1 29 99 4 0 \"1922\""});
+  EXPECT_EQ(traced("text 1 29 99 ", 0, after.trace_at),
+            std::vector<std::string>{"text 1 29 99 4 0 \"1922\""});
 }
 
 struct TryCase {
@@ -88,17 +93,56 @@ TEST_P(FirstTries, MatchOnlyTheYearAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FirstTries,
-    ::testing::Values(
-        TryCase{"TheYear", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
-        TryCase{"AThreeDigitYear", "645", {pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, true, 3},
-        TryCase{"ReturnAlone", "1922", {pc98::K_RETURN}, false, 1},
-        TryCase{"DelThenReturn", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_DEL, pc98::K_RETURN}, false, 3},
-        TryCase{"DelThenTheYear", "1922", {pc98::K_KP7, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 5},
-        TryCase{"BsWithNothingTyped", "1922", {pc98::K_BS, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
-        TryCase{"ALeadingZero", "645", {pc98::K_KP0, pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, false, 5},
-        TryCase{"TheFifthDigitSubmits", "1922", {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_KP2}, false, 6},
-        TryCase{"MainRowDigitsDoNothing", "1922", {pc98::K_1, pc98::K_9, pc98::K_2, pc98::K_2, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN}, true, 4},
-        TryCase{"OtherKeysDoNothing", "645", {pc98::K_UP, pc98::K_SPACE, pc98::K_KP_MINUS, pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN}, true, 3}),
+    ::testing::Values(TryCase{"TheYear",
+                              "1922",
+                              {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN},
+                              true,
+                              4},
+                      TryCase{"AThreeDigitYear",
+                              "645",
+                              {pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN},
+                              true,
+                              3},
+                      TryCase{"ReturnAlone", "1922", {pc98::K_RETURN}, false, 1},
+                      TryCase{"DelThenReturn",
+                              "1922",
+                              {pc98::K_KP1, pc98::K_KP9, pc98::K_DEL, pc98::K_RETURN},
+                              false,
+                              3},
+                      TryCase{"DelThenTheYear",
+                              "1922",
+                              {pc98::K_KP7, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2,
+                               pc98::K_KP2, pc98::K_RETURN},
+                              true,
+                              5},
+                      TryCase{"BsWithNothingTyped",
+                              "1922",
+                              {pc98::K_BS, pc98::K_DEL, pc98::K_KP1, pc98::K_KP9, pc98::K_KP2,
+                               pc98::K_KP2, pc98::K_RETURN},
+                              true,
+                              4},
+                      TryCase{"ALeadingZero",
+                              "645",
+                              {pc98::K_KP0, pc98::K_KP6, pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN},
+                              false,
+                              5},
+                      TryCase{"TheFifthDigitSubmits",
+                              "1922",
+                              {pc98::K_KP1, pc98::K_KP9, pc98::K_KP2, pc98::K_KP2, pc98::K_KP2},
+                              false,
+                              6},
+                      TryCase{"MainRowDigitsDoNothing",
+                              "1922",
+                              {pc98::K_1, pc98::K_9, pc98::K_2, pc98::K_2, pc98::K_KP1, pc98::K_KP9,
+                               pc98::K_KP2, pc98::K_KP2, pc98::K_RETURN},
+                              true,
+                              4},
+                      TryCase{"OtherKeysDoNothing",
+                              "645",
+                              {pc98::K_UP, pc98::K_SPACE, pc98::K_KP_MINUS, pc98::K_KP6,
+                               pc98::K_KP4, pc98::K_KP5, pc98::K_RETURN},
+                              true,
+                              3}),
     test_support::CaseName());
 
 TEST_F(YearEntry, AWrongYearShowsTheRightOneToCopyAndTheBoxIsEmptyAgain) {
@@ -111,7 +155,8 @@ TEST_F(YearEntry, AWrongYearShowsTheRightOneToCopyAndTheBoxIsEmptyAgain) {
   ASSERT_GE(after_x.size(), 2u);
   EXPECT_EQ(after_x[after_x.size() - 2], "text 1 37 99 4 0 \"645\"") << "the right year, bold";
   EXPECT_EQ(after_x.back(), "text 1 38 99 4 0 \"645\"");
-  EXPECT_EQ(wrong.colours(354, 99, 630, 146), (std::map<int, int>{{15, 277 * 48}})) << "the answer erased";
+  EXPECT_EQ(wrong.colours(354, 99, 630, 146), (std::map<int, int>{{15, 277 * 48}}))
+      << "the answer erased";
   EXPECT_EQ(first_ok(), (std::vector<int>{0, 1}));
 }
 
@@ -147,10 +192,14 @@ TEST_F(YearEntry, SecondPassCyclesBlankOnlyTheYearsStillMissed) {
   rights(1).keys(pad("0")).rights(2).keys(pad("0")).rights(1);
   snap(cycle1).keys(pad("0")).rights(2).snap(cycle2).rights(1).esc();
   ASSERT_TRUE(phase());
-  auto year_ink = [](const Shot& s, int i) { return s.has(4, 24, row_top(i) + 2, 67, row_top(i) + 20); };
-  const std::vector<bool> shown1 = {year_ink(cycle1, 0), year_ink(cycle1, 1), year_ink(cycle1, 2), year_ink(cycle1, 3)};
+  auto year_ink = [](const Shot& s, int i) {
+    return s.has(4, 24, row_top(i) + 2, 67, row_top(i) + 20);
+  };
+  const std::vector<bool> shown1 = {year_ink(cycle1, 0), year_ink(cycle1, 1), year_ink(cycle1, 2),
+                                    year_ink(cycle1, 3)};
   EXPECT_EQ(shown1, (std::vector<bool>{true, false, true, false}));
-  const std::vector<bool> shown2 = {year_ink(cycle2, 0), year_ink(cycle2, 1), year_ink(cycle2, 2), year_ink(cycle2, 3)};
+  const std::vector<bool> shown2 = {year_ink(cycle2, 0), year_ink(cycle2, 1), year_ink(cycle2, 2),
+                                    year_ink(cycle2, 3)};
   EXPECT_EQ(shown2, (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(cycle2.ques_no, 1);
   EXPECT_EQ(first_ok(), (std::vector<int>{1, 0, 1, 0}));
@@ -170,8 +219,15 @@ TEST_P(Sounds, FollowTheSetting) {
   years({"645"});
   m->sound_on = static_cast<int16_t>(c.sound_on);
   Shot typed_wrong, wrong, typed_right, right;
-  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP4}).snap(typed_wrong).keys({pc98::K_RETURN}).snap(wrong);
-  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP5}).snap(typed_right).keys({pc98::K_RETURN}).snap(right).esc();
+  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP4})
+      .snap(typed_wrong)
+      .keys({pc98::K_RETURN})
+      .snap(wrong);
+  keys({pc98::K_KP6, pc98::K_KP4, pc98::K_KP5})
+      .snap(typed_right)
+      .keys({pc98::K_RETURN})
+      .snap(right)
+      .esc();
   ASSERT_TRUE(phase());
   auto sounds = [this](size_t from, size_t to) {
     std::vector<std::string> out = traced("tone ", from, to);
@@ -183,14 +239,15 @@ TEST_P(Sounds, FollowTheSetting) {
   EXPECT_EQ(count("bell", 0, typed_wrong.trace_at), 3u) << "the digits ring whatever the setting";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Setting, Sounds,
-    ::testing::Values(SoundCase{"Off", 0, {"bell"}, {}},
-                      SoundCase{"On",
-                                1,
-                                {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40"},
-                                {"tone 600 80", "tone 800 80", "tone 1000 80", "tone 1200 80"}},
-                      SoundCase{"AnOddValueIsOff", 5, {"bell"}, {}}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Setting, Sounds,
+                         ::testing::Values(SoundCase{"Off", 0, {"bell"}, {}},
+                                           SoundCase{"On",
+                                                     1,
+                                                     {"tone 100 40", "tone 80 40", "tone 100 40",
+                                                      "tone 80 40", "tone 100 40", "tone 80 40"},
+                                                     {"tone 600 80", "tone 800 80", "tone 1000 80",
+                                                      "tone 1200 80"}},
+                                           SoundCase{"AnOddValueIsOff", 5, {"bell"}, {}}),
+                         test_support::CaseName());
 
 }  // namespace

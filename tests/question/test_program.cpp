@@ -57,24 +57,30 @@ std::string counts(const std::vector<std::string>& first, int n = 257) {
 
 TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
   TempDir dir;
-  auto put = [&](const std::string& name, const std::string& bytes) { kt::write_file(dir / name, bytes); };
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    kt::write_file(dir / name, bytes);
+  };
   put("jnenpyo.dat", kt::data_file(kt::items(257, 3), 3, 3));
   put("recabc.rec", record_header());
   put("arabc.rec", counts({}));
-  put("jnp.sys", "1 0 0 0 0 0 0 0");  // exam, year entry, sound off
+  put("jnp.sys", "1 0 0 0 0 0 0 0");                // exam, year entry, sound off
   std::string script = "key RETURN\nkey RETURN\n";  // the record, 進行
   script += "key KP0 RETURN\nsnap wrong\n" + year_keys(0);
   for (int i = 1; i < 10; ++i) script += year_keys(i);
   script += "snap redo\n" + year_keys(0) + "snap continue\nkey ESC\nkey ESC\nkey RETURN\n";
   put("script.txt", script);
-  std::string cmd = "cd '" + dir.path() + "' && '" KOYOMI_BIN "' --headless --script script.txt --snap-dir . --trace trace.txt --clock " +
+  std::string cmd = "cd '" + dir.path() +
+                    "' && '" KOYOMI_BIN
+                    "' --headless --script script.txt --snap-dir . --trace trace.txt --clock " +
                     std::to_string(kClock) + " </dev/null >out.txt 2>err.txt";
   ASSERT_EQ(test_support::shell(cmd), 0) << test_support::read_file(dir / "err.txt");
 
-  Png wrong = test_support::read_png(dir / "wrong.png"), redo = test_support::read_png(dir / "redo.png"),
+  Png wrong = test_support::read_png(dir / "wrong.png"),
+      redo = test_support::read_png(dir / "redo.png"),
       cont = test_support::read_png(dir / "continue.png");
   ASSERT_TRUE(wrong.ok && redo.ok && cont.ok);
-  const auto ink4 = level(12, 12, 14), red = level(13, 5, 4), dark = level(2, 3, 3), yellow = level(13, 12, 1);
+  const auto ink4 = level(12, 12, 14), red = level(13, 5, 4), dark = level(2, 3, 3),
+             yellow = level(13, 12, 1);
   // The X: dark ink on the red pointer cell of row 0; the right year shown to be copied.
   EXPECT_EQ(rgb(wrong, 20, 116), red);
   EXPECT_TRUE(has(wrong, 12, 99, 21, 114, dark));
@@ -90,7 +96,8 @@ TEST(Program, AnExamSetOnTheYearPadAsTheLearnerSeesIt) {
 
   const std::string trace = test_support::read_file(dir / "trace.txt");
   EXPECT_NE(trace.find("text 1 29 99 4 0 \"1000\"\n"), std::string::npos);
-  EXPECT_NE(trace.find("text 1 20 62 4 0 \" 間違えました。入れ直して下さい。      \"\n"), std::string::npos);
+  EXPECT_NE(trace.find("text 1 20 62 4 0 \" 間違えました。入れ直して下さい。      \"\n"),
+            std::string::npos);
   EXPECT_EQ(trace.find("tone "), std::string::npos) << "sound off";
   std::vector<std::string> recorded(10, "1 1");
   recorded[0] = "1 0";
@@ -118,14 +125,16 @@ TEST_F(Quit, InTheSecondPassLeavesTheResultFilesAsTheyWere) {
     typist.key(pc98::K_RETURN, '\r');
   };
   typist.key(pc98::K_RETURN, '\r').key(pc98::K_RETURN, '\r');  // the record, 進行
-  typist.key(pc98::K_KP0).key(pc98::K_RETURN, '\r');             // question 0 missed
+  typist.key(pc98::K_KP0).key(pc98::K_RETURN, '\r');           // question 0 missed
   for (int i = 0; i < 10; ++i) year(i);
   typist.key(pc98::K_KP1).quit();  // typing in the second pass
   EXPECT_EQ(koyomi_main(), 0);
   EXPECT_TRUE(typist.done());
   EXPECT_FALSE(typist.starved) << "no wait after the quit";
-  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"}) EXPECT_EQ(kt::read_file(f), before) << f;
-  EXPECT_EQ(kt::read_file("jnp.sys"), kt::crlf({"1", "0", "0", "0", "0", "0", "0", "0"})) << "saved as at 終了";
+  for (const char* f : {"arabc.rec", "brabc.rec", "crabc.rec"})
+    EXPECT_EQ(kt::read_file(f), before) << f;
+  EXPECT_EQ(kt::read_file("jnp.sys"), kt::crlf({"1", "0", "0", "0", "0", "0", "0", "0"}))
+      << "saved as at 終了";
   EXPECT_FALSE(pc98::display_open());
 }
 

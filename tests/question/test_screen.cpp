@@ -49,7 +49,8 @@ TEST_P(Panels, DrawTheirBoxesTextsAndResetRows) {
   // event cells in their reset colours.
   for (int i = 0; i < 10; ++i) {
     const int y = row_top(i);
-    for (const auto& [x, light, fill] : {std::tuple{16, 6, 8}, std::tuple{46, 5, 9}, std::tuple{200, 6, 8}}) {
+    for (const auto& [x, light, fill] :
+         {std::tuple{16, 6, 8}, std::tuple{46, 5, 9}, std::tuple{200, 6, 8}}) {
       EXPECT_EQ(s.at(x, y), light) << "row " << i << " x " << x;
       EXPECT_EQ(s.at(x, y + 1), light) << "row " << i << " x " << x;
       EXPECT_EQ(s.at(x, y + 12), fill) << "row " << i << " x " << x;
@@ -113,7 +114,8 @@ TEST_F(Drill, YearsStandAtTwentyNineOrOneCharacterFurtherWhenShort) {
     const int x = year.size() == 4 ? 29 : 37;
     const std::string y = std::to_string(row_top(i) + 3);
     EXPECT_EQ(count("text 1 " + std::to_string(x) + " " + y + " 4 0 \"" + year + "\""), 1u) << year;
-    EXPECT_EQ(count("text 1 " + std::to_string(x + 1) + " " + y + " 4 0 \"" + year + "\""), 1u) << year;
+    EXPECT_EQ(count("text 1 " + std::to_string(x + 1) + " " + y + " 4 0 \"" + year + "\""), 1u)
+        << year;
     // The same text drawn where it belongs on an empty cell of the other page gives the same
     // pixels.
     KGI g;
@@ -124,7 +126,8 @@ TEST_F(Drill, YearsStandAtTwentyNineOrOneCharacterFurtherWhenShort) {
     g.gsay(0, x + 1, row_top(i) + 3, 4, year.c_str());
     EXPECT_EQ(year_mask(start.page.data(), i), year_mask(pc98::video::page_pixels(0), i)) << year;
   }
-  for (int i = 4; i < 10; ++i) EXPECT_FALSE(start.has(4, 24, row_top(i) + 2, 69, row_top(i) + 21)) << "row " << i;
+  for (int i = 4; i < 10; ++i)
+    EXPECT_FALSE(start.has(4, 24, row_top(i) + 2, 69, row_top(i) + 21)) << "row " << i;
 }
 
 struct RowsCase {
@@ -168,7 +171,8 @@ TEST_P(SetRows, AShorterSetShowsItsOwnRowsAndNothingOfTheSetBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SetRows,
-                         ::testing::Values(RowsCase{0, false, true}, RowsCase{1, true, false}, RowsCase{2, true, true}),
+                         ::testing::Values(RowsCase{0, false, true}, RowsCase{1, true, false},
+                                           RowsCase{2, true, true}),
                          test_support::CaseName());
 
 struct InfoCase {
@@ -198,14 +202,16 @@ TEST_P(InformationLines, ShowTheEraTheLevelAndItsStars) {
     if (q < 3) want.push_back("text 1 560" + y + "10 0 \"" + stars[q] + "\"");
     std::vector<std::string> got;
     for (const char* x : {"500", "380", "560"})
-      for (const auto& l : traced(std::string("text 1 ") + x + y, from, asked[q].trace_at)) got.push_back(l);
+      for (const auto& l : traced(std::string("text 1 ") + x + y, from, asked[q].trace_at))
+        got.push_back(l);
     EXPECT_EQ(got, want) << "level " << q;
     EXPECT_EQ(asked[q].at(600, c.y - 4), 2) << "the box repainted";
     from = asked[q].trace_at;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, InformationLines, ::testing::Values(InfoCase{0, 156}, InfoCase{2, 316}),
+INSTANTIATE_TEST_SUITE_P(Formats, InformationLines,
+                         ::testing::Values(InfoCase{0, 156}, InfoCase{2, 316}),
                          test_support::CaseName());
 
 TEST_F(Drill, TheQuestionWindowWrapsAtItsEdgeAndLeavesTheRestOfTheTextScreen) {
@@ -220,7 +226,8 @@ TEST_F(Drill, TheQuestionWindowWrapsAtItsEdgeAndLeavesTheRestOfTheTextScreen) {
   EXPECT_EQ(s.row(4), std::string(80, '#'));
   EXPECT_EQ(s.row(5), left + std::string(28, 'a') + right);
   EXPECT_EQ(s.row(6), left + "bcd" + std::string(25, ' ') + right);
-  for (int r = 7; r <= 9; ++r) EXPECT_EQ(s.row(r), left + std::string(28, ' ') + right) << "row " << r;
+  for (int r = 7; r <= 9; ++r)
+    EXPECT_EQ(s.row(r), left + std::string(28, ' ') + right) << "row " << r;
   EXPECT_EQ(s.row(10), std::string(80, '#'));
   pc98::gotoxy(80, 20);
   EXPECT_EQ(pc98::wherex(), 80) << "the whole screen is the window again";

@@ -27,7 +27,9 @@ std::vector<std::string> year_counts(int n) {
   return out;
 }
 
-const char* result_file(int format) { return format == 0 ? "arabc.rec" : format == 1 ? "brabc.rec" : "crabc.rec"; }
+const char* result_file(int format) {
+  return format == 0 ? "arabc.rec" : format == 1 ? "brabc.rec" : "crabc.rec";
+}
 
 bool is_o(const Mark& k) { return k.fill == 8 && k.ink.size() == 1 && k.ink.count(12); }
 bool is_x(const Mark& k) { return k.fill == 12 && k.ink.size() == 1 && k.ink.count(13); }
@@ -70,7 +72,8 @@ TEST_P(EachFormat, AllRightAtTheFirstTryIsOneHundredWithoutASecondPass) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(is_o(mark(end, i))) << "row " << i;
   EXPECT_EQ(end.palette[0], level_rgb(5, 5, 5));
   EXPECT_TRUE(engine_text_cleared(end));
-  EXPECT_EQ(seen(), (std::vector<int>{2, 2, 2, 2})) << "taken by the set, raised once for the first try";
+  EXPECT_EQ(seen(), (std::vector<int>{2, 2, 2, 2}))
+      << "taken by the set, raised once for the first try";
   if (format() == 0) {
     EXPECT_EQ(year_counts(4), (std::vector<std::string>{"1 1", "1 1", "1 1", "1 1"}));
   }
@@ -81,7 +84,16 @@ TEST_P(EachFormat, AWrongAnswerThenTheRightOneIsMissedAndComesBack) {
   begin(format(), 3);
   Shot wrong_shot, settled, redo, end;
   std::vector<std::pair<int, int>> asked;
-  wrong().snap(wrong_shot).right().snap(settled).rights(2).note(asked).snap(redo).right().snap(end).esc();
+  wrong()
+      .snap(wrong_shot)
+      .right()
+      .snap(settled)
+      .rights(2)
+      .note(asked)
+      .snap(redo)
+      .right()
+      .snap(end)
+      .esc();
   ASSERT_TRUE(phase());
 
   // The X on fill 12 with the retry message; the question is asked again at once.
@@ -142,7 +154,8 @@ struct EscCase {
 };
 void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
 
-class EscInTheFirstPass : public Drill, public ::testing::WithParamInterface<std::tuple<int, EscCase>> {};
+class EscInTheFirstPass : public Drill,
+                          public ::testing::WithParamInterface<std::tuple<int, EscCase>> {};
 
 TEST_P(EscInTheFirstPass, KeepsWhatWasCountedAndMarksNothing) {
   const auto& [format, c] = GetParam();
@@ -168,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(0, 1, 2),
                        ::testing::Values(EscCase{"AtTheFirstQuestion", 0, 77, {0, 0, 0, 0}},
                                          EscCase{"AfterTwoRight", 2, 50, {1, 1, 0, 0}})),
-    [](const auto& p) { return drill::format_name(std::get<0>(p.param)) + std::get<1>(p.param).name; });
+    [](const auto& p) {
+      return drill::format_name(std::get<0>(p.param)) + std::get<1>(p.param).name;
+    });
 
 TEST_P(EachFormat, EscInTheSecondPassKeepsTheFirstPassAndRaisesItsMarks) {
   begin(format(), 3);
@@ -194,8 +209,11 @@ TEST_F(Drill, TheRateIsTakenAgainstTheWholeSetAndTruncated) {
     int n;
     std::vector<int> missed;  // mis_now of each first-pass question so far
     int rate;
-  } cases[] = {{10, {0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, 60}, {3, {0, 1, 0}, 66}, {7, {0, 0, 1, 0, 0, 0, 1}, 71},
-               {7, {0, 1}, 14}, {1, {1}, 0}};
+  } cases[] = {{10, {0, 1, 0, 0, 1, 0, 1, 0, 0, 1}, 60},
+               {3, {0, 1, 0}, 66},
+               {7, {0, 0, 1, 0, 0, 0, 1}, 71},
+               {7, {0, 1}, 14},
+               {1, {1}, 0}};
   for (const auto& c : cases) {
     m->ques.q_count = static_cast<int16_t>(c.n);
     m->ok_count = 0;

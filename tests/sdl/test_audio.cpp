@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker on SDL audio: the device is open only while there is sound, and a tone that opens
 // it sounds for as long as it was on.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +139,10 @@ TEST(Beeper, TonesLastAsLongAsTheyWereOnFromTheFirst) {
   ASSERT_FALSE(samples.empty());
   int low_samples = 0, high_samples = 0;
   for (int run : half_periods(samples)) {
-    if (run >= 18) low_samples += run;
-    else if (run >= 6) high_samples += run;
+    if (run >= 18)
+      low_samples += run;
+    else if (run >= 6)
+      high_samples += run;
   }
   const double per_ms = 48.0;
   const double fade_ms = 1.0;  // a tone switched off fades out over a millisecond

@@ -52,8 +52,8 @@ std::vector<uint32_t> numbered_frame() {
   return f;
 }
 
-void scale(const std::vector<uint32_t>& frame, std::vector<uint32_t>& out, int out_w, const SDL_Rect& dst,
-           const FrameRect& rect) {
+void scale(const std::vector<uint32_t>& frame, std::vector<uint32_t>& out, int out_w,
+           const SDL_Rect& dst, const FrameRect& rect) {
   pc98::sdl::scale_rect(reinterpret_cast<const uint8_t*>(frame.data()), SCREEN_W * 4,
                         reinterpret_cast<uint8_t*>(out.data()), out_w * 4, 4, dst, rect);
 }
@@ -71,7 +71,8 @@ TEST(ScaleRect, EachOutputPixelShowsItsNearestFramePixelAndNothingOutsideChanges
       for (int x = 0; x < out_w; ++x) {
         bool inside = x >= o.x && x < o.x + o.w && y >= o.y && y < o.y + o.h;
         int sx = (x - dst.x) * SCREEN_W / dst.w, sy = (y - dst.y) * SCREEN_H / dst.h;
-        uint32_t want = inside ? frame[static_cast<size_t>(sy) * SCREEN_W + static_cast<size_t>(sx)] : 0;
+        uint32_t want =
+            inside ? frame[static_cast<size_t>(sy) * SCREEN_W + static_cast<size_t>(sx)] : 0;
         if (inside) {
           EXPECT_TRUE(sx >= rect.x && sx < rect.x + rect.w && sy >= rect.y && sy < rect.y + rect.h);
         }
@@ -87,9 +88,11 @@ TEST(ScaleRect, RectanglesThatTileTheFrameGiveTheWholePicture) {
   std::vector<uint32_t> whole(500 * 400, 0), pieces(500 * 400, 0);
   scale(frame, whole, 500, dst, FrameRect{0, 0, SCREEN_W, SCREEN_H});
   for (int y = 0; y < SCREEN_H; y += 20)
-    for (int x = 0; x < SCREEN_W; x += 24) scale(frame, pieces, 500, dst, FrameRect{x, y, std::min(24, SCREEN_W - x), 20});
+    for (int x = 0; x < SCREEN_W; x += 24)
+      scale(frame, pieces, 500, dst, FrameRect{x, y, std::min(24, SCREEN_W - x), 20});
   EXPECT_TRUE(whole == pieces);
-  EXPECT_EQ(std::count(whole.begin(), whole.end(), 0u), 500 * 88);  // the black bands above and below
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), 0u),
+            500 * 88);  // the black bands above and below
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ const KeyCase kMapped[] = {
     {"LetterQ", SDL_SCANCODE_Q, SDLK_q, KMOD_NONE, false, 0x10, 'q', true},
     {"ShiftedLetter", SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT, false, 0x1E, 'S', true},
     {"CapsLockLetter", SDL_SCANCODE_X, SDLK_x, KMOD_CAPS, false, 0x2A, 'X', true},
-    {"ShiftUndoesCapsLock", SDL_SCANCODE_X, SDLK_x, KMOD_CAPS | KMOD_RSHIFT, false, 0x2A, 'x', true},
+    {"ShiftUndoesCapsLock", SDL_SCANCODE_X, SDLK_x, KMOD_CAPS | KMOD_RSHIFT, false, 0x2A, 'x',
+     true},
     {"CtrlLetter", SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL, false, 0x13, 0x12, false},
     {"AzertyAOnTheQPlace", SDL_SCANCODE_Q, SDLK_a, KMOD_NONE, false, 0x1D, 'a', true},
     {"NonLatinLayoutByPlace", SDL_SCANCODE_M, 0x43C, KMOD_NONE, false, 0x2F, 'm', true},
@@ -66,7 +67,8 @@ const KeyCase kMapped[] = {
     {"KeypadPeriod", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, false, 0x50, '.', false},
     {"KeypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, false, 0x40, '-', true},
     {"KeypadDivide", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NONE, false, 0x41, '/', true},
-    {"KeypadMultiply", SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NONE, false, 0x45, '*', true},
+    {"KeypadMultiply", SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NONE, false, 0x45, '*',
+     true},
     {"KeypadPlus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, false, 0x49, '+', true},
     {"KeypadEquals", SDL_SCANCODE_KP_EQUALS, SDLK_KP_EQUALS, KMOD_NUM, false, 0x4D, '=', true},
     {"KeypadComma", SDL_SCANCODE_KP_COMMA, SDLK_KP_COMMA, KMOD_NUM, false, 0x4F, ',', true},
@@ -90,18 +92,23 @@ const KeyCase kMapped[] = {
     {"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, false, 0x62, 0, false},
     {"F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_NONE, false, 0x6B, 0, false},
     {"PauseIsStop", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_NONE, false, 0x60, 0, false},
-    {"PrintScreenIsCopy", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, false, 0x61, 0, false},
+    {"PrintScreenIsCopy", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, false, 0x61, 0,
+     false},
     {"HenkanIsXfer", SDL_SCANCODE_INTERNATIONAL4, 0, KMOD_NONE, false, 0x35, 0, false},
     {"MuhenkanIsNfer", SDL_SCANCODE_INTERNATIONAL5, 0, KMOD_NONE, false, 0x51, 0, false},
     // The rest of the main keyboard where the JIS keyboard has its keys.
     {"EqualsIsCaret", SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_NONE, false, 0x0C, '^', true},
     {"Yen", SDL_SCANCODE_INTERNATIONAL3, 0xA5, KMOD_NONE, false, 0x0D, '\\', true},
-    {"LeftBracketIsAt", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, false, 0x1A, '@', true},
-    {"RightBracketIsLeftBracket", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, false, 0x1B, '[', true},
+    {"LeftBracketIsAt", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_NONE, false, 0x1A, '@',
+     true},
+    {"RightBracketIsLeftBracket", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, KMOD_NONE, false,
+     0x1B, '[', true},
     {"Semicolon", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, KMOD_NONE, false, 0x26, ';', true},
     {"ApostropheIsColon", SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, KMOD_NONE, false, 0x27, ':', true},
-    {"BackslashIsRightBracket", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_NONE, false, 0x28, ']', true},
-    {"NonUsHashIsRightBracket", SDL_SCANCODE_NONUSHASH, SDLK_HASH, KMOD_NONE, false, 0x28, ']', true},
+    {"BackslashIsRightBracket", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, KMOD_NONE, false, 0x28, ']',
+     true},
+    {"NonUsHashIsRightBracket", SDL_SCANCODE_NONUSHASH, SDLK_HASH, KMOD_NONE, false, 0x28, ']',
+     true},
     {"Comma", SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_NONE, false, 0x30, ',', true},
     {"Period", SDL_SCANCODE_PERIOD, SDLK_PERIOD, KMOD_NONE, false, 0x31, '.', true},
     {"Slash", SDL_SCANCODE_SLASH, SDLK_SLASH, KMOD_NONE, false, 0x32, '/', true},
@@ -125,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Sdl, MappedKeys, ::testing::ValuesIn(kMapped), test_sup
 
 // Keys the PC-98 keyboard does not have give nothing (F11 is the host's full-screen key).
 TEST(UnmappedKeys, GiveNothing) {
-  const SDL_Scancode none[] = {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RCTRL,    SDL_SCANCODE_LALT,
-                               SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_GRAVE, SDL_SCANCODE_F11,
-                               SDL_SCANCODE_F12,    SDL_SCANCODE_NUMLOCKCLEAR};
+  const SDL_Scancode none[] = {SDL_SCANCODE_LSHIFT,   SDL_SCANCODE_RCTRL,       SDL_SCANCODE_LALT,
+                               SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_GRAVE,       SDL_SCANCODE_F11,
+                               SDL_SCANCODE_F12,      SDL_SCANCODE_NUMLOCKCLEAR};
   for (SDL_Scancode sc : none) {
     SDL_Keysym k{};
     k.scancode = sc;

@@ -35,7 +35,9 @@ class Machine : public ::testing::Test {
 };
 
 // The palette index of a pixel of a page.
-inline int pixel(int x, int y, int page = 0) { return pc98::video::page_pixels(page)[y * pc98::SCREEN_W + x]; }
+inline int pixel(int x, int y, int page = 0) {
+  return pc98::video::page_pixels(page)[y * pc98::SCREEN_W + x];
+}
 
 // A region of a page as text, one string per row: '.' for 0, else the colour in hex.
 inline std::vector<std::string> art(int left, int top, int right, int bottom, int page = 0) {

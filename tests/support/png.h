@@ -16,7 +16,9 @@ struct Png {
   unsigned width = 0, height = 0;
   int colour_type = -1, bit_depth = 0;
   std::vector<uint8_t> rgb;  // when it is 8-bit RGB
-  const uint8_t* at(unsigned x, unsigned y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  const uint8_t* at(unsigned x, unsigned y) const {
+    return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  }
 };
 
 inline Png read_png(const std::string& path) {
@@ -38,7 +40,8 @@ inline Png read_png(const std::string& path) {
   out.bit_depth = png_get_bit_depth(png, info);
   if (out.colour_type == PNG_COLOR_TYPE_RGB && out.bit_depth == 8) {
     out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-    for (unsigned y = 0; y < out.height; ++y) png_read_row(png, &out.rgb[static_cast<size_t>(y) * out.width * 3], nullptr);
+    for (unsigned y = 0; y < out.height; ++y)
+      png_read_row(png, &out.rgb[static_cast<size_t>(y) * out.width * 3], nullptr);
     png_read_end(png, nullptr);
     out.ok = true;
   }

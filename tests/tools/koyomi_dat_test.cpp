@@ -43,7 +43,8 @@ class Tool : public ::testing::Test {
 
   // Runs the tool once for each argument list, all at the same time, each with its output in
   // a file of its own; env goes before the tool, as for env(1).
-  std::vector<Result> run_all(const std::vector<std::string>& args, const std::string& env = "") const {
+  std::vector<Result> run_all(const std::vector<std::string>& args,
+                              const std::string& env = "") const {
     std::vector<pid_t> pids;
     for (size_t i = 0; i < args.size(); ++i) {
       std::string cmd = "env " + env + " '" + KOYOMI_DAT_BIN + "' " + args[i] + " > '" +
@@ -279,7 +280,7 @@ std::vector<std::string> notes(const Result& r) {
 struct GiveAwayCase {
   const char* name;
   std::function<void(std::vector<std::string>&)> mutate;
-  int line;            // of the note; 0 for none
+  int line;  // of the note; 0 for none
   std::string message;
 };
 
@@ -287,9 +288,8 @@ const GiveAwayCase kGiveAways[] = {
     {"answer in its own question",
      [](auto& l) { l[item_line(20, 2) - 1] = "A20" + sj("を選べ。") + " A20"; }, item_line(20, 2),
      "the answer 「A20」 stands in its own question"},
-    {"answer in its own event",
-     [](auto& l) { l[item_line(20, 1) - 1] = "120 A20" + sj("の乱"); }, item_line(20, 2),
-     "the answer 「A20」 stands in the event text"},
+    {"answer in its own event", [](auto& l) { l[item_line(20, 1) - 1] = "120 A20" + sj("の乱"); },
+     item_line(20, 2), "the answer 「A20」 stands in the event text"},
     {"answer that is the event of the item twelve below",
      [](auto& l) { l[item_line(30, 2) - 1] = "Q " + sj("出来事") + "42"; }, item_line(30, 2),
      "the answer 「出来事42」 stands in the event 「出来事42」 of the item 12 below (line " +
@@ -323,7 +323,8 @@ TEST_F(Tool, AnswersGivenAwayAreNoted) {
       continue;
     }
     ASSERT_EQ(n.size(), 1u) << results[i].out;
-    EXPECT_NE(n[0].find(".dat:" + std::to_string(c.line) + ": note: " + c.message), std::string::npos)
+    EXPECT_NE(n[0].find(".dat:" + std::to_string(c.line) + ": note: " + c.message),
+              std::string::npos)
         << n[0];
   }
 }
@@ -363,7 +364,7 @@ TEST_F(Tool, LineEndsMustBeCrLf) {
 // English otherwise.
 TEST_F(Tool, MessagesSpeakTheUsersLanguage) {
   std::vector<std::string> l = valid_lines();
-  l[item_line(3, 1) - 1] = "99 " + sj("出来事") + "3";  // before the year above it
+  l[item_line(3, 1) - 1] = "99 " + sj("出来事") + "3";                 // before the year above it
   l[item_line(5, 2) - 1] = sj("出来事5の問い") + " " + sj("出来事5");  // an answer given away
   write_file(path("t.dat"), crlf(l));
   const std::string file = path("t.dat").string();
@@ -381,8 +382,8 @@ TEST_F(Tool, MessagesSpeakTheUsersLanguage) {
       {test_support::english_env(),
        {file + ":31: year 99 is before the year 102 above it: items stand in time order (line 27)",
         file + ":40: note: the answer 「出来事5」 stands in the event text",
-        file + ": 257 items, 10 eras, 3 levels", "  level 0 最重要: 83", "  era 0 時代0: 26 (100-125)",
-        file + ": 1 fault", "usage: koyomi-dat check FILE"}},
+        file + ": 257 items, 10 eras, 3 levels", "  level 0 最重要: 83",
+        "  era 0 時代0: 26 (100-125)", file + ": 1 fault", "usage: koyomi-dat check FILE"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env);
@@ -507,18 +508,22 @@ TEST_F(Tool, BuildRefusesABadSourceAndKeepsTheOldFile) {
       {"unknown era", "中古\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "unknown era"},
       {"character Shift-JIS lacks", "古代\t最重要\t645\t乙巳の変😀\t誰か。\t中臣鎌足\ta\tb\tc\td\n",
-       10, "column event (D) has 「😀」, which Shift-JIS (CP932) lacks: write it with another "
-           "character"},
+       10,
+       "column event (D) has 「😀」, which Shift-JIS (CP932) lacks: write it with another "
+       "character"},
       {"space inside an event", "古代\t最重要\t645\t乙巳 の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "half-width space inside the event"},
       {"empty wrong answer", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\t\n", 10,
        "word group of 3 words"},
       {"unknown marker", "#eraa\t古代\n", 10, "unknown marker"},
-      {"marker row of five cells", "#時代\t古代\t\t\tx\n", 10, "a #時代 row has at most four cells"},
-      {"note that looks like an id", "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\tid=3\n",
-       10, "a note may not begin with id="},
-      {"id twice", "7\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n"
-                   "7\t古代\t最重要\t646\t改新の詔\t誰か。\t孝徳天皇\ta\tb\tc\td\n",
+      {"marker row of five cells", "#時代\t古代\t\t\tx\n", 10,
+       "a #時代 row has at most four cells"},
+      {"note that looks like an id",
+       "古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\tid=3\n", 10,
+       "a note may not begin with id="},
+      {"id twice",
+       "7\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n"
+       "7\t古代\t最重要\t646\t改新の詔\t誰か。\t孝徳天皇\ta\tb\tc\td\n",
        11, "id 7 stands twice (row 10)", true},
       {"id missing", "\t古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", 10,
        "the id is missing", true},
@@ -584,8 +589,10 @@ TEST_F(Tool, CheckAndDumpSayATableIsNoDataFile) {
   write_file(file, small_tsv("古代\t最重要\t645\t乙巳の変\t誰か。\t中臣鎌足\ta\tb\tc\td\n", true));
   std::vector<Result> r = run_all({"check '" + file + "'", "dump '" + file + "'"});
   EXPECT_EQ(r[0].code, 1);
-  const std::string table = file + ":1: this is a table (TSV), not a data file: check the data "
-                                    "file that koyomi-dat build " + file + " jnenpyo.dat makes from it";
+  const std::string table = file +
+                            ":1: this is a table (TSV), not a data file: check the data "
+                            "file that koyomi-dat build " +
+                            file + " jnenpyo.dat makes from it";
   EXPECT_EQ(faults(r[0], file), std::vector<std::string>{table}) << r[0].out;
   EXPECT_EQ(r[1].code, 1);
   EXPECT_EQ(r[1].out,
@@ -596,7 +603,8 @@ TEST_F(Tool, BuildRefusesASourceWithoutTheColumnRow) {
   write_file(path("s.tsv"), "#title\tT\n");
   Result r = run("build '" + path("s.tsv").string() + "' '" + path("s.dat").string() + "'");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find(":1: there is no column era (the first row names the columns"), std::string::npos)
+  EXPECT_NE(r.out.find(":1: there is no column era (the first row names the columns"),
+            std::string::npos)
       << r.out;
   EXPECT_FALSE(fs::exists(path("s.dat")));
 }
@@ -628,22 +636,29 @@ TEST_F(Tool, BuildReadsWhatASpreadsheetWrites) {
 // The rows of a table of n items over three eras; cells as a teacher types them.
 std::vector<std::vector<std::string>> table_rows(int n) {
   std::vector<std::vector<std::string>> rows = {
-      {"era", "level", "year", "event", "question", "answer", "wrong1", "wrong2", "wrong3", "wrong4", "note"},
-      {"#title", "T"}, {"#title", ""}, {"#era", "古代"}, {"#era", "中世"}, {"#era", "近世"},
-      {"#level", "最重要"}, {"#level", "重要"}, {"#level", "標準"}};
+      {"era", "level", "year", "event", "question", "answer", "wrong1", "wrong2", "wrong3",
+       "wrong4", "note"},
+      {"#title", "T"},
+      {"#title", ""},
+      {"#era", "古代"},
+      {"#era", "中世"},
+      {"#era", "近世"},
+      {"#level", "最重要"},
+      {"#level", "重要"},
+      {"#level", "標準"}};
   for (int i = 0; i < n; ++i) {
     const std::string k = std::to_string(i);
     rows.push_back({std::to_string(i * 3 / n), std::to_string(i % 3), std::to_string(1000 + i),
-                    "出来事" + k, "問" + k + "の答えは何か。", "A" + k, "W" + k + "a", "W" + k + "b",
-                    "W" + k + "c", "W" + k + "d"});
+                    "出来事" + k, "問" + k + "の答えは何か。", "A" + k, "W" + k + "a",
+                    "W" + k + "b", "W" + k + "c", "W" + k + "d"});
   }
   return rows;
 }
 constexpr int kFirstItemRow = 10;  // the row of item 0
 
 // The rows with a separator between cells and an end after each row.
-std::string join_rows(const std::vector<std::vector<std::string>>& rows, const std::string& sep = "\t",
-                      const std::string& end = "\n",
+std::string join_rows(const std::vector<std::vector<std::string>>& rows,
+                      const std::string& sep = "\t", const std::string& end = "\n",
                       const std::function<std::string(const std::string&)>& cell = nullptr) {
   std::string out;
   for (const auto& r : rows) {
@@ -685,7 +700,9 @@ TEST_F(Tool, SpreadsheetExportsBuildTheSameFile) {
     return "\"" + std::regex_replace(c, std::regex("\""), "\"\"") + "\"";
   };
   auto quote_if_quotes = [](const std::string& c) {
-    return c.find('"') == std::string::npos ? c : "\"" + std::regex_replace(c, std::regex("\""), "\"\"") + "\"";
+    return c.find('"') == std::string::npos
+               ? c
+               : "\"" + std::regex_replace(c, std::regex("\""), "\"\"") + "\"";
   };
   auto padded = rows;  // Excel writes every row as wide as the widest
   for (auto& r : padded) r.resize(12);
@@ -699,7 +716,8 @@ TEST_F(Tool, SpreadsheetExportsBuildTheSameFile) {
       {"Excel Unicode text: UTF-16, CR LF, trailing empty cells",
        utf16le(join_rows(padded, "\t", "\r\n", quote_if_quotes))},
       {"Google Sheets TSV", sheets},
-      {"UTF-8 with a byte order mark and CR LF", "\xEF\xBB\xBF" + join_rows(rows, "\t", "\r\n", quote_if_quotes)},
+      {"UTF-8 with a byte order mark and CR LF",
+       "\xEF\xBB\xBF" + join_rows(rows, "\t", "\r\n", quote_if_quotes)},
   };
   for (const auto& e : exports) {
     SCOPED_TRACE(e.name);
@@ -709,8 +727,10 @@ TEST_F(Tool, SpreadsheetExportsBuildTheSameFile) {
                                      "check '" + file + "'", "dump '" + file + "'"});
     ASSERT_EQ(r[0].code, 0) << r[0].out;
     EXPECT_TRUE(read_file(path("e.dat")) == want);
-    EXPECT_NE(r[1].out.find(file + ":1: this is a table (TSV), not a data file"), std::string::npos) << r[1].out;
-    EXPECT_EQ(r[2].out, file + ":1: this is a table (TSV) already: dump turns a data file into a table\n");
+    EXPECT_NE(r[1].out.find(file + ":1: this is a table (TSV), not a data file"), std::string::npos)
+        << r[1].out;
+    EXPECT_EQ(r[2].out,
+              file + ":1: this is a table (TSV) already: dump turns a data file into a table\n");
   }
 }
 
@@ -725,7 +745,8 @@ struct TableCase {
   const char* japanese;
 };
 
-std::string mutated(const std::function<void(std::vector<std::vector<std::string>>&)>& change, int n = 12) {
+std::string mutated(const std::function<void(std::vector<std::vector<std::string>>&)>& change,
+                    int n = 12) {
   auto rows = table_rows(n);
   rows[kFirstItemRow + 1][3] = "A1の変";  // worth a note
   change(rows);
@@ -740,36 +761,54 @@ std::string repeated(const std::string& s, int n) {
 }
 
 const TableCase kTableCases[] = {
-    {"no column wrong3", [] { return mutated([](auto& t) { for (auto& r : t) if (r.size() > 8) r.erase(r.begin() + 8); }); },
+    {"no column wrong3",
+     [] {
+       return mutated([](auto& t) {
+         for (auto& r : t)
+           if (r.size() > 8) r.erase(r.begin() + 8);
+       });
+     },
      1, "there is no column wrong3 (the first row names the columns", "wrong3 の列がありません"},
-    {"year in full-width digits", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "１００５"; }); },
-     kItemRow5, "column year (C): the year 「１００５」 is in full-width digits: type it in half-width digits (半角数字で): 1005",
+    {"year in full-width digits",
+     [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "１００５"; }); }, kItemRow5,
+     "column year (C): the year 「１００５」 is in full-width digits: type it in half-width digits (半角数字で): 1005",
      "year の列（C 列）: 年「１００５」が全角数字です。半角数字で入力してください: 1005"},
     {"year with 年", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1005年"; }); },
      kItemRow5, "column year (C): the year 「1005年」 has 年 in it: give the digits alone (1005)",
      "年「1005年」に「年」が入っています"},
-    {"year with a thousands separator", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1,005"; }); },
-     kItemRow5, "the year 「1,005」 has a thousands separator: set the cell's number format", "桁区切り"},
+    {"year with a thousands separator",
+     [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1,005"; }); }, kItemRow5,
+     "the year 「1,005」 has a thousands separator: set the cell's number format", "桁区切り"},
     {"one year out of order", [] { return mutated([](auto& t) { t[kItemRow5 - 1][2] = "1900"; }); },
-     kItemRow5 + 1, "year 1006 is before the year 1900 above it: items stand in time order (data file line "
-     "43; the other item is on row 15)", "年 1006 が上の項目の年 1900 より前です"},
+     kItemRow5 + 1,
+     "year 1006 is before the year 1900 above it: items stand in time order (data file line "
+     "43; the other item is on row 15)",
+     "年 1006 が上の項目の年 1900 より前です"},
     {"question over its length",
      [] { return mutated([](auto& t) { t[kItemRow5 - 1][4] = "Q" + repeated("問", 50); }); },
      kItemRow5, "question is 51 characters, 101 bytes; at most 99 bytes (49 full-width characters",
      "問題文が 51 文字、101 バイトあります"},
     {"events alike after folding",
-     [] { return mutated([](auto& t) { t[kItemRow5 - 1][3] = "関ヶ原の戦ｲ";
-                               t[kItemRow5][3] = "関ケ原の戦イ"; }); },
+     [] {
+       return mutated([](auto& t) {
+         t[kItemRow5 - 1][3] = "関ヶ原の戦ｲ";
+         t[kItemRow5][3] = "関ケ原の戦イ";
+       });
+     },
      kItemRow5 + 1, "event 「関ケ原の戦イ」 reads as 「関ヶ原の戦ｲ」 above", "同じに読めます"},
-    {"a character Shift-JIS lacks", [] { return mutated([](auto& t) { t[kItemRow5 - 1][5] = "蔣介石"; }); },
-     kItemRow5, "column answer (F) has 「蔣」, which Shift-JIS (CP932) lacks: write 「蒋」 instead",
+    {"a character Shift-JIS lacks",
+     [] { return mutated([](auto& t) { t[kItemRow5 - 1][5] = "蔣介石"; }); }, kItemRow5,
+     "column answer (F) has 「蔣」, which Shift-JIS (CP932) lacks: write 「蒋」 instead",
      "代わりに「蒋」と書いてください"},
-    {"CR alone at the line ends", [] { return std::regex_replace(mutated([](auto&) {}), std::regex("\n"), "\r"); },
-     1, "the rows end in CR alone (as old Mac OS text)", "行末が CR だけです"},
+    {"CR alone at the line ends",
+     [] { return std::regex_replace(mutated([](auto&) {}), std::regex("\n"), "\r"); }, 1,
+     "the rows end in CR alone (as old Mac OS text)", "行末が CR だけです"},
     {"comma-separated", [] { return join_rows(table_rows(12), ","); }, 1,
-     "the table is comma-separated (CSV): save it with tabs between the cells", "コンマ区切り（CSV）"},
+     "the table is comma-separated (CSV): save it with tabs between the cells",
+     "コンマ区切り（CSV）"},
     {"9 items", [] { return mutated([](auto&) {}, 9); }, kFirstItemRow + 8,
-     "9 items; a chronology has 10 to 600 items", "項目が 9 個あります。年表の項目は 10 個から 600 個までです"},
+     "9 items; a chronology has 10 to 600 items",
+     "項目が 9 個あります。年表の項目は 10 個から 600 個までです"},
     {"601 items", [] { return mutated([](auto&) {}, 601); }, kFirstItemRow + 600,
      "601 items; a chronology has 10 to 600 items", "項目が 601 個あります"},
 };
@@ -794,8 +833,10 @@ TEST_F(Tool, EachMistakeOfATableGetsOneMessageToActOn) {
       ASSERT_EQ(f.size(), 1u) << r.out;
       EXPECT_EQ(f[0].rfind(file + ":" + std::to_string(c.row) + ": ", 0), 0u) << f[0];
       EXPECT_NE(f[0].find(english ? c.english : c.japanese), std::string::npos) << f[0];
-      EXPECT_NE(r.out.find(file + (english ? ": not built: 1 fault\n" : ": 誤りが 1 件あるため作成しませんでした")),
-                std::string::npos) << r.out;
+      EXPECT_NE(r.out.find(file + (english ? ": not built: 1 fault\n"
+                                           : ": 誤りが 1 件あるため作成しませんでした")),
+                std::string::npos)
+          << r.out;
       EXPECT_TRUE(notes(r).empty()) << r.out;
       EXPECT_FALSE(fs::exists(path("m" + std::to_string(i) + ".dat")));
     }
@@ -808,8 +849,10 @@ TEST_F(Tool, ABuildTellsItsSummaryThenItsNotes) {
                      test_support::english_env())[0];
   ASSERT_EQ(r.code, 0) << r.out;
   const size_t summary = r.out.find(path("s.dat").string() + ": 30 items, 3 eras, 3 levels");
-  const size_t ranges = r.out.find("the menu's importance ranges: 「最重要 10」 「トップ 20」 「完璧の 30」");
-  const size_t note = r.out.find(":11: note: the answer 「A1」 stands in the event 「A1の変」 of the item 1 below");
+  const size_t ranges =
+      r.out.find("the menu's importance ranges: 「最重要 10」 「トップ 20」 「完璧の 30」");
+  const size_t note =
+      r.out.find(":11: note: the answer 「A1」 stands in the event 「A1の変」 of the item 1 below");
   EXPECT_NE(summary, std::string::npos) << r.out;
   EXPECT_NE(ranges, std::string::npos) << r.out;
   ASSERT_NE(note, std::string::npos) << r.out;
@@ -841,9 +884,11 @@ TEST_F(Tool, TheFormatsLimitsHoldAtTheirBoundaries) {
     const char* fault;  // nullptr: passes
   } cases[] = {
       {"level name of 19 bytes", [](auto& l) { l[16] = std::string(19, 'L'); }, nullptr},
-      {"level name of 20 bytes", [](auto& l) { l[16] = std::string(20, 'L'); }, "is 20 bytes; at most 19"},
+      {"level name of 20 bytes", [](auto& l) { l[16] = std::string(20, 'L'); },
+       "is 20 bytes; at most 19"},
       {"line of 126 bytes", [&](auto& l) { l[item_line(7, 2) - 1] = line_of(126); }, nullptr},
-      {"line of 127 bytes", [&](auto& l) { l[item_line(7, 2) - 1] = line_of(127); }, "line is 127 bytes; at most 126"},
+      {"line of 127 bytes", [&](auto& l) { l[item_line(7, 2) - 1] = line_of(127); },
+       "line is 127 bytes; at most 126"},
   };
   std::vector<std::string> args;
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -874,8 +919,10 @@ TEST_F(Tool, TheFormatsLimitsHoldAtTheirBoundaries) {
     const bool within = counts[k] >= 10 && counts[k] <= 600;
     EXPECT_EQ(res.code, within ? 0 : 1) << res.out.substr(0, 1000);
     if (!within) {
-      EXPECT_NE(res.out.find(std::to_string(counts[k]) + " items; a chronology has 10 to 600 items"),
-                std::string::npos) << res.out.substr(0, 1000);
+      EXPECT_NE(
+          res.out.find(std::to_string(counts[k]) + " items; a chronology has 10 to 600 items"),
+          std::string::npos)
+          << res.out.substr(0, 1000);
     }
   }
 }
@@ -887,9 +934,12 @@ TEST_F(Tool, OverlongAndSurrogateUtf8IsRefused) {
     std::string bytes;
     bool utf8;
   } cases[] = {
-      {"C0 lead (overlong)", "\xC0\xAF", false},  {"C1 lead (overlong)", "\xC1\xBF", false},
-      {"overlong three bytes", "\xE0\x80\xAF", false}, {"surrogate", "\xED\xA0\x80", false},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", false}, {"cut short", "\xE5\x95", false},
+      {"C0 lead (overlong)", "\xC0\xAF", false},
+      {"C1 lead (overlong)", "\xC1\xBF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"cut short", "\xE5\x95", false},
       {"a four-byte character", "\xF0\x9F\x98\x80", true},
   };
   for (const auto& c : cases) {
@@ -933,9 +983,10 @@ TEST_F(Tool, InputsThatAreNoFileOrTooLargeAreRefusedAtOnce) {
                                     test_support::english_env());
     for (const Result& one : r) {
       EXPECT_EQ(one.code, 1);
-      EXPECT_EQ(one.out, c.file + ": " + c.message + (c.file == big ? ", a table of 600 items a few "
-                                                                     "hundred KB): not read\n"
-                                                                   : ": koyomi-dat reads only files\n"));
+      EXPECT_EQ(one.out, c.file + ": " + c.message +
+                             (c.file == big ? ", a table of 600 items a few "
+                                              "hundred KB): not read\n"
+                                            : ": koyomi-dat reads only files\n"));
     }
   }
   EXPECT_FALSE(fs::exists(path("x.dat")));
@@ -953,7 +1004,8 @@ class Install : public Tool {
     auto l = valid_lines();
     with_ids(l);
     write_file(path("L/jnenpyo.dat"), crlf(l));
-    write_file(path("L/recabc.rec"), crlf({"taro", "22", "T", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
+    write_file(path("L/recabc.rec"),
+               crlf({"taro", "22", "T", "jnenpyo.dat", "arabc.rec", "brabc.rec", "crabc.rec"}));
     std::vector<std::string> counts;
     for (int i = 0; i < 257; ++i) counts.push_back(std::to_string(i) + " 1");
     write_file(path("L/arabc.rec"), crlf(counts));
@@ -978,7 +1030,8 @@ TEST_F(Install, WithIdsTheCountsFollowTheItems) {
   const std::string old_counts = read_file(path("L/arabc.rec"));
   Result r = install("reversed.dat");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("the counts of 1 result file follow the items by id"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the counts of 1 result file follow the items by id"), std::string::npos)
+      << r.out;
   EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == read_file(path("reversed.dat")));
   std::vector<std::string> want;
   for (int i = 256; i >= 0; --i) want.push_back(std::to_string(i) + " 1");
@@ -989,12 +1042,14 @@ TEST_F(Install, WithIdsTheCountsFollowTheItems) {
 }
 
 TEST_F(Install, WithoutIdsRecordsAreRefusedUnlessReset) {
-  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  const std::string old_counts = read_file(path("L/arabc.rec")),
+                    old_data = read_file(path("L/jnenpyo.dat"));
   Result r = install("no_ids.dat");
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("no_ids.dat has no item ids, so the records cannot follow the items; nothing "
-                       "was changed"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("no_ids.dat has no item ids, so the records cannot follow the items; nothing "
+                 "was changed"),
+      std::string::npos)
       << r.out;
   EXPECT_EQ(read_file(path("L/arabc.rec")), old_counts);
   EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == old_data);
@@ -1013,7 +1068,8 @@ TEST_F(Install, WithoutIdsRecordsAreRefusedUnlessReset) {
 TEST_F(Install, NotIntoADirectoryARunningProgramHolds) {
   pc98::fs::FolderLock running;
   ASSERT_EQ(running.take(path("L").string()), pc98::fs::FolderLock::HELD);
-  const std::string old_counts = read_file(path("L/arabc.rec")), old_data = read_file(path("L/jnenpyo.dat"));
+  const std::string old_counts = read_file(path("L/arabc.rec")),
+                    old_data = read_file(path("L/jnenpyo.dat"));
   Result r = install("reversed.dat");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("is in use by another copy of koyomi"), std::string::npos) << r.out;
@@ -1030,8 +1086,9 @@ TEST_F(Install, AFaultyFileOrATableIsNotInstalled) {
   const std::string before = read_file(path("L/jnenpyo.dat"));
   EXPECT_NE(install("short.dat").out.find("short.dat: not installed: 1 fault (koyomi-dat check"),
             std::string::npos);
-  EXPECT_NE(install("t.tsv").out.find("t.tsv: not installed: it is a table; build the data file first"),
-            std::string::npos);
+  EXPECT_NE(
+      install("t.tsv").out.find("t.tsv: not installed: it is a table; build the data file first"),
+      std::string::npos);
   EXPECT_TRUE(read_file(path("L/jnenpyo.dat")) == before);
 }
 

@@ -31,12 +31,11 @@ TEST_P(Pages, ShownAndDrawnPage) {
   EXPECT_EQ(pixel(5, 5, 1 - c.active), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Pages,
-    ::testing::Values(PageCase{"screen_0", &KGI::screen_0, 0, 0},
-                      PageCase{"screen_1", &KGI::screen_1, 1, 1},
-                      PageCase{"screen_2", &KGI::screen_2, 0, 1}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Screens, Pages,
+                         ::testing::Values(PageCase{"screen_0", &KGI::screen_0, 0, 0},
+                                           PageCase{"screen_1", &KGI::screen_1, 1, 1},
+                                           PageCase{"screen_2", &KGI::screen_2, 0, 1}),
+                         test_support::CaseName());
 
 TEST_F(Context, GpalSetsLevelsOfOneEntryAndGpaldarkAllOfThem) {
   KGI g;
@@ -70,13 +69,12 @@ TEST_F(Context, GsaySetsTheStyleEachTime) {
   g.ggetc(4);
   g.ggetfont(0);
   g.gsay(pc98::sj("縄文"));
-  EXPECT_EQ(lines_starting(host.traced, "text "),
-            (std::vector<std::string>{
-                R"(text 0 560 340 10 7 "Mirol")",
-                R"(text 0 38 25 10 0 "コヨミマスター")",
-                R"(text 0 200 100 6 1 "1185")",
-                R"(text 0 22 61 4 0 "縄文")",
-            }));
+  EXPECT_EQ(lines_starting(host.traced, "text "), (std::vector<std::string>{
+                                                      R"(text 0 560 340 10 7 "Mirol")",
+                                                      R"(text 0 38 25 10 0 "コヨミマスター")",
+                                                      R"(text 0 200 100 6 1 "1185")",
+                                                      R"(text 0 22 61 4 0 "縄文")",
+                                                  }));
 }
 
 TEST_F(Context, MsayYPlacesLinesByRow) {

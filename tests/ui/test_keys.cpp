@@ -68,12 +68,12 @@ TEST_P(Alarm, PlaysItsPatternAndEndsSilent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, Alarm,
-    ::testing::Values(
-        ToneCase{0, {"tone 600 80", "tone 800 80", "tone 1000 80", "tone 1200 80"}},
-        ToneCase{1,
-                 {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40", "tone 100 40",
-                  "tone 80 40"}},
-        ToneCase{2, {"tone 4000 100", "tone 1200 40"}}, ToneCase{3, {}}, ToneCase{-1, {}}),
+    ::testing::Values(ToneCase{0, {"tone 600 80", "tone 800 80", "tone 1000 80", "tone 1200 80"}},
+                      ToneCase{1,
+                               {"tone 100 40", "tone 80 40", "tone 100 40", "tone 80 40",
+                                "tone 100 40", "tone 80 40"}},
+                      ToneCase{2, {"tone 4000 100", "tone 1200 40"}}, ToneCase{3, {}},
+                      ToneCase{-1, {}}),
     [](const auto& p) { return "Pattern" + std::to_string(p.index); });
 
 }  // namespace

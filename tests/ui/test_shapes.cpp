@@ -37,13 +37,15 @@ TEST_P(BoxFill, EdgesAndInside) {
   paint_page(PICTURE);
   KGIbit().box(100, 100, 50, 30, fill, 4, 13);
   expect_probes({
-      {100, 100, 4}, {101, 101, 4}, {149, 100, 4}, {149, 101, 4},  // light top, two rows
-      {100, 129, 4}, {101, 129, 4},                                // light left, two columns
-      {150, 100, 13}, {151, 100, 13}, {151, 130, 13},              // dark right wins the corner
-      {100, 130, 13}, {100, 131, 13}, {150, 131, 13},              // dark bottom, one beyond
-      {151, 131, PICTURE},                                         // the far corner is not drawn
-      {102, 102, inside}, {149, 129, inside}, {125, 115, inside},
-      {99, 110, PICTURE}, {110, 99, PICTURE}, {152, 110, PICTURE}, {110, 132, PICTURE},
+      {100, 100, 4},       {101, 101, 4},      {149, 100, 4},
+      {149, 101, 4},                                            // light top, two rows
+      {100, 129, 4},       {101, 129, 4},                       // light left, two columns
+      {150, 100, 13},      {151, 100, 13},     {151, 130, 13},  // dark right wins the corner
+      {100, 130, 13},      {100, 131, 13},     {150, 131, 13},  // dark bottom, one beyond
+      {151, 131, PICTURE},                                      // the far corner is not drawn
+      {102, 102, inside},  {149, 129, inside}, {125, 115, inside},
+      {99, 110, PICTURE},  {110, 99, PICTURE}, {152, 110, PICTURE},
+      {110, 132, PICTURE},
   });
 }
 
@@ -52,15 +54,8 @@ INSTANTIATE_TEST_SUITE_P(FillZeroKeepsThePicture, BoxFill, ::testing::Values(0, 
 TEST_F(Shapes, BoxHasExactEdges) {
   KGIbit().box(2, 2, 6, 4, 5, 7, 1);
   std::vector<std::string> want = {
-      "...........",
-      "...........",
-      "..77777711.",
-      "..77777711.",
-      "..77555511.",
-      "..77555511.",
-      "..11111111.",
-      "..1111111..",
-      "...........",
+      "...........", "...........", "..77777711.", "..77777711.", "..77555511.",
+      "..77555511.", "..11111111.", "..1111111..", "...........",
   };
   EXPECT_EQ(test_support::art(0, 0, 10, 8), want);
 }
@@ -78,14 +73,15 @@ TEST_F(Shapes, BoxWithLightEqualToDarkIsAFrameOffsetRightAndBelow) {
 
 TEST_F(Shapes, SboxShadowIsATenthOfTheWidthOutAndStartsHalfOfItIn) {
   KGIbit().sbox(100, 100, 70, 50, 9, 4, 13);
-  // The box covers (100, 100)-(171, 151); the dotted shadow in colour 13 spans (103, 103)-(177, 157).
+  // The box covers (100, 100)-(171, 151); the dotted shadow in colour 13 spans (103, 103)-(177,
+  // 157).
   EXPECT_TRUE(has_colour(177, 103, 177, 157, 13));
   EXPECT_FALSE(has_colour(178, 95, 185, 165, 13));
   EXPECT_TRUE(has_colour(103, 157, 177, 157, 13));
   EXPECT_FALSE(has_colour(95, 158, 185, 165, 13));
-  EXPECT_TRUE(has_colour(103, 152, 105, 157, 13));   // below the box, from 3 in
+  EXPECT_TRUE(has_colour(103, 152, 105, 157, 13));  // below the box, from 3 in
   EXPECT_FALSE(has_colour(95, 152, 102, 157, 13));
-  EXPECT_TRUE(has_colour(172, 103, 177, 105, 13));   // right of the box, from 3 down
+  EXPECT_TRUE(has_colour(172, 103, 177, 105, 13));  // right of the box, from 3 down
   EXPECT_FALSE(has_colour(172, 95, 177, 102, 13));
   EXPECT_EQ(pixel(100, 100), 4);
   EXPECT_EQ(pixel(135, 125), 9);
@@ -106,26 +102,33 @@ TEST_F(Shapes, GakubutiBandsStopAtACrossingLineOfTheLineColour) {
   pc98::line(250, 85, 250, 105);  // crosses the top band
   KGIbit().gakubuti(100, 100, 200, 100, 10, 13, 0, 4, 5);
   expect_probes({
-      {200, 95, 4}, {249, 95, 4}, {120, 92, 4},  // top band, light, to the line
-      {251, 95, PICTURE}, {285, 95, PICTURE},    // beyond it the band stays unfilled
-      {95, 150, 4},                               // left band, light
-      {305, 150, 5}, {200, 205, 5},               // right and bottom bands, dark
-      {200, 150, PICTURE}, {250, 103, 13},        // fill 0: the inside is untouched
-      {90, 150, 13}, {310, 150, 13}, {200, 90, 13}, {200, 210, 13},  // outline
-      {100, 150, 13}, {300, 150, 13},                                // inner rectangle
-      {95, 95, 13}, {305, 95, 13}, {95, 205, 13}, {305, 205, 13},    // mitres
-      {89, 150, PICTURE}, {200, 211, PICTURE},
+      {200, 95, 4},        {249, 95, 4},        {120, 92, 4},  // top band, light, to the line
+      {251, 95, PICTURE},  {285, 95, PICTURE},                 // beyond it the band stays unfilled
+      {95, 150, 4},                                            // left band, light
+      {305, 150, 5},       {200, 205, 5},                      // right and bottom bands, dark
+      {200, 150, PICTURE}, {250, 103, 13},                     // fill 0: the inside is untouched
+      {90, 150, 13},       {310, 150, 13},      {200, 90, 13}, {200, 210, 13},  // outline
+      {100, 150, 13},      {300, 150, 13},                                      // inner rectangle
+      {95, 95, 13},        {305, 95, 13},       {95, 205, 13}, {305, 205, 13},  // mitres
+      {89, 150, PICTURE},  {200, 211, PICTURE},
   });
 }
 
 TEST_F(Shapes, GakubutiOfTheMenuFrameFillsToThePageEdges) {
   KGIbit().gakubuti(5, 5, 630, 390, 5, 13, 8, 4, 4);
   expect_probes({
-      {320, 200, 8}, {6, 6, 8},          // the inside in the fill
-      {2, 200, 4}, {320, 2, 4},          // left and top bands
-      {637, 200, 4}, {639, 200, 4},      // the outline lies off the page at the right
-      {320, 397, 4}, {320, 399, 4},      // and at the bottom
-      {0, 200, 13}, {320, 0, 13}, {5, 200, 13}, {635, 200, 13},
+      {320, 200, 8},
+      {6, 6, 8},  // the inside in the fill
+      {2, 200, 4},
+      {320, 2, 4},  // left and top bands
+      {637, 200, 4},
+      {639, 200, 4},  // the outline lies off the page at the right
+      {320, 397, 4},
+      {320, 399, 4},  // and at the bottom
+      {0, 200, 13},
+      {320, 0, 13},
+      {5, 200, 13},
+      {635, 200, 13},
   });
 }
 
@@ -160,9 +163,19 @@ TEST_P(Tbox, CoversItsCellsAndIsAlwaysFilled) {
   paint_page(PICTURE);
   KGIbit().tbox(24, 19, 41, 1, 4, fill);
   expect_probes({
-      {184, 360, 4}, {512, 380, 4}, {184, 370, 4}, {512, 370, 4}, {300, 360, 4}, {300, 380, 4},
-      {300, 370, fill}, {185, 361, fill}, {511, 379, fill},
-      {183, 370, PICTURE}, {513, 370, PICTURE}, {300, 359, PICTURE}, {300, 381, PICTURE},
+      {184, 360, 4},
+      {512, 380, 4},
+      {184, 370, 4},
+      {512, 370, 4},
+      {300, 360, 4},
+      {300, 380, 4},
+      {300, 370, fill},
+      {185, 361, fill},
+      {511, 379, fill},
+      {183, 370, PICTURE},
+      {513, 370, PICTURE},
+      {300, 359, PICTURE},
+      {300, 381, PICTURE},
   });
 }
 

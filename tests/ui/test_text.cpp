@@ -64,17 +64,17 @@ std::string marks(int n) { return std::string(static_cast<size_t>(n), '#'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Tsay, Padding,
-    ::testing::Values(
-        PadCase{"TenUnderscoresInTen", "__________", 10, "__________" + marks(40)},
-        PadCase{"ThirtyNineBytesInForty", std::string(39, 'a'), 40,
-                std::string(39, 'a') + " " + marks(10)},
-        PadCase{"FullWidthTwentyBytesInTwenty", "日本史年表コヨミマス", 20,
-                "日本史年表コヨミマス" + marks(30)},
-        PadCase{"FullWidthEighteenBytesInTwenty", "日本史年表コヨミマ", 20,
-                "日本史年表コヨミマ  " + marks(30)},
-        PadCase{"HalfWidthKanaCountOneByteEach", "ﾓｰﾄﾞ", 6, "ﾓｰﾄﾞ  " + marks(44)},
-        PadCase{"WidthZeroWritesTheTextAlone", "abc", 0, "abc" + marks(47)},
-        PadCase{"LongerThanTheWidthIsWrittenWhole", "abcdefgh", 4, "abcdefgh" + marks(42)}),
+    ::testing::Values(PadCase{"TenUnderscoresInTen", "__________", 10, "__________" + marks(40)},
+                      PadCase{"ThirtyNineBytesInForty", std::string(39, 'a'), 40,
+                              std::string(39, 'a') + " " + marks(10)},
+                      PadCase{"FullWidthTwentyBytesInTwenty", "日本史年表コヨミマス", 20,
+                              "日本史年表コヨミマス" + marks(30)},
+                      PadCase{"FullWidthEighteenBytesInTwenty", "日本史年表コヨミマ", 20,
+                              "日本史年表コヨミマ  " + marks(30)},
+                      PadCase{"HalfWidthKanaCountOneByteEach", "ﾓｰﾄﾞ", 6, "ﾓｰﾄﾞ  " + marks(44)},
+                      PadCase{"WidthZeroWritesTheTextAlone", "abc", 0, "abc" + marks(47)},
+                      PadCase{"LongerThanTheWidthIsWrittenWhole", "abcdefgh", 4,
+                              "abcdefgh" + marks(42)}),
     test_support::CaseName());
 
 TEST_F(Text, TsayCutsTextBeyondItsBufferWithoutSplittingACharacter) {
@@ -111,7 +111,7 @@ TEST_P(Blanks, TnclrBlanksAtLeastOneCell) {
 INSTANTIATE_TEST_SUITE_P(Tnclr, Blanks,
                          ::testing::Values(BlankCase{0, 1}, BlankCase{-3, 1}, BlankCase{1, 1},
                                            BlankCase{3, 3}, BlankCase{40, 40}),
-    [](const auto& p) { return "Width" + std::to_string(p.index); });
+                         [](const auto& p) { return "Width" + std::to_string(p.index); });
 
 TEST_F(Text, AfterTnclrTheConsoleWritesInBlack) {
   grey_picture();

@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"BracketLeft", "[", false, true, pc98::K_AT, '@'},
         Press{"IntlRo", "\\", false, true, pc98::K_UNDERSCORE, '_'},
         // Keys the PC-98 keyboard does not have.
-        Press{"ShiftLeft", "Shift", true, true, -1, 0},
-        Press{"F12", "F12", false, true, -1, 0},
+        Press{"ShiftLeft", "Shift", true, true, -1, 0}, Press{"F12", "F12", false, true, -1, 0},
         Press{"Unidentified", "Unidentified", false, true, -1, 0}),
     [](const auto& p) { return case_name(p.param); });
 

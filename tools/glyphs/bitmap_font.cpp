@@ -44,7 +44,8 @@ bool PcfFont::open(const std::string& path, std::string& error) {
 bool PcfFont::glyph(unsigned code, int width, Bitmap& out) {
   FT_Face face = impl_->face;
   FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+    return false;
   const FT_GlyphSlot g = face->glyph;
   const FT_Bitmap& b = g->bitmap;
   if (b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
@@ -74,7 +75,8 @@ int hex_digit(char c) {
 
 }  // namespace
 
-bool read_hex(const std::string& path, const std::vector<bool>& want, std::map<uint32_t, Bitmap>& out) {
+bool read_hex(const std::string& path, const std::vector<bool>& want,
+              std::map<uint32_t, Bitmap>& out) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;

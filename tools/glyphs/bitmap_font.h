@@ -37,6 +37,7 @@ class PcfFont {
 // Reads the glyphs of the characters want marks (by code point, plane 0) from a .hex file
 // ("XXXX:" and 32 or 64 hex digits a line) into out, keeping those already there.
 // false: the file cannot be read.
-bool read_hex(const std::string& path, const std::vector<bool>& want, std::map<uint32_t, Bitmap>& out);
+bool read_hex(const std::string& path, const std::vector<bool>& want,
+              std::map<uint32_t, Bitmap>& out);
 
 }  // namespace glyphs

@@ -50,7 +50,8 @@ std::string hex(unsigned v) {
 bool one_char(const std::string& utf32, uint32_t& ch) {
   if (utf32.size() != 4) return false;
   ch = 0;
-  for (int i = 3; i >= 0; --i) ch = ch << 8 | static_cast<unsigned char>(utf32[static_cast<size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    ch = ch << 8 | static_cast<unsigned char>(utf32[static_cast<size_t>(i)]);
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace glyphs {
 
 struct Cp932Map {
   uint16_t single[256];
-  std::vector<uint16_t> pair_char;                        // by double-byte index
+  std::vector<uint16_t> pair_char;                     // by double-byte index
   std::vector<std::pair<uint16_t, uint16_t>> to_code;  // character, code; by rising character
 };
 

@@ -23,7 +23,7 @@ using namespace glyphs;
 namespace jis = pc98::jis;
 namespace tables = pc98::tables;
 
-constexpr int kNecRow = 13;     // NEC's special characters: no JIS X 0208 row
+constexpr int kNecRow = 13;  // NEC's special characters: no JIS X 0208 row
 constexpr int kJisLastRow = 94;
 constexpr int kScriptCount = 96;  // ASCII 32-127
 
@@ -43,7 +43,9 @@ class Out {
     u16(v >> 16);
   }
   // Replaced whole: a failed run leaves no half table.
-  bool save(const std::filesystem::path& path) const { return pc98::fs::replace(path.string(), data_); }
+  bool save(const std::filesystem::path& path) const {
+    return pc98::fs::replace(path.string(), data_);
+  }
   size_t size() const { return data_.size(); }
 
  private:
@@ -96,11 +98,13 @@ bool write_glyphs(const std::filesystem::path& path, const Cp932Map& cp, Sources
     Bitmap g;
     if (!src.kana16.glyph(b, 8, g)) {
       auto it = src.unifont.find(cp.single[b]);
-      if (it == src.unifont.end() || it->second.width != 8) return fail("no glyph for the byte " + std::to_string(b));
+      if (it == src.unifont.end() || it->second.width != 8)
+        return fail("no glyph for the byte " + std::to_string(b));
       g = it->second;
     }
     present[b] = 1;
-    for (int r = 0; r < 16; ++r) half[b][static_cast<size_t>(r)] = static_cast<uint8_t>(g.rows[r] >> 8);
+    for (int r = 0; r < 16; ++r)
+      half[b][static_cast<size_t>(r)] = static_cast<uint8_t>(g.rows[r] >> 8);
   }
   out.bytes(present.data(), present.size());
   for (const auto& rows : half) out.bytes(rows.data(), rows.size());
@@ -116,7 +120,8 @@ bool write_glyphs(const std::filesystem::path& path, const Cp932Map& cp, Sources
     int row = jis::row_of(i), cell = jis::cell_of(i);
     Bitmap g;
     bool jis_row = row <= kJisLastRow && row != kNecRow;
-    if (jis_row && src.jis16.glyph(static_cast<unsigned>((row + 0x20) << 8 | (cell + 0x20)), 16, g)) {
+    if (jis_row &&
+        src.jis16.glyph(static_cast<unsigned>((row + 0x20) << 8 | (cell + 0x20)), 16, g)) {
       ++from_jis;
     } else if (auto it = src.unifont.find(ch); it != src.unifont.end()) {
       g = centred(it->second, 16);
@@ -155,8 +160,9 @@ bool write_glyphs(const std::filesystem::path& path, const Cp932Map& cp, Sources
     }
   }
   if (!out.save(path)) return fail("cannot write " + path.string());
-  std::printf("%s: %d double-byte glyphs from Shinonome, %d from Unifont (%zu stored), %d without; %zu bytes\n",
-              path.filename().c_str(), from_jis, from_unifont, full.size(), without, out.size());
+  std::printf(
+      "%s: %d double-byte glyphs from Shinonome, %d from Unifont (%zu stored), %d without; %zu bytes\n",
+      path.filename().c_str(), from_jis, from_unifont, full.size(), without, out.size());
   return true;
 }
 
@@ -171,7 +177,8 @@ bool write_cp932(const std::filesystem::path& path, const Cp932Map& cp) {
     out.u16(code);
   }
   if (!out.save(path)) return fail("cannot write " + path.string());
-  std::printf("%s: %zu characters; %zu bytes\n", path.filename().c_str(), cp.to_code.size(), out.size());
+  std::printf("%s: %zu characters; %zu bytes\n", path.filename().c_str(), cp.to_code.size(),
+              out.size());
   return true;
 }
 
@@ -185,21 +192,24 @@ bool run(const std::string& out_dir, const std::string& jis16, const std::string
   if (!load_unifont(unifont_dir, cp, src.unifont)) return false;
   std::string text;
   std::vector<StrokeGlyph> script;
-  if (!pc98::fs::read_file(script_file, text) || !parse_hershey(text, script) || script.size() < kScriptCount)
+  if (!pc98::fs::read_file(script_file, text) || !parse_hershey(text, script) ||
+      script.size() < kScriptCount)
     return fail("cannot read the script font " + script_file);
   for (const auto& g : script)
     for (const auto& stroke : g.strokes)
       for (auto [x, y] : stroke)
         if (x < -128 || x > 127 || y < -128 || y > 127) return fail("a script point out of range");
   std::filesystem::path dir(out_dir);
-  return write_glyphs(dir / tables::kGlyphFile, cp, src, script) && write_cp932(dir / tables::kCp932File, cp);
+  return write_glyphs(dir / tables::kGlyphFile, cp, src, script) &&
+         write_cp932(dir / tables::kCp932File, cp);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: koyomi-glyphs OUT_DIR JIS_16_PCF KANA_8X16_PCF UNIFONT_DIR SCRIPT_JHF\n");
+    std::fprintf(stderr,
+                 "usage: koyomi-glyphs OUT_DIR JIS_16_PCF KANA_8X16_PCF UNIFONT_DIR SCRIPT_JHF\n");
     return 2;
   }
   return run(argv[1], argv[2], argv[3], argv[4], argv[5]) ? 0 : 1;

@@ -48,7 +48,7 @@ constexpr Design kDrawn[] = {{16, 0, 0}, {32, 0, 5}, {48, 1, 6}, {64, 1, 12}};
 constexpr int kGlyph[] = {16, 32};  // a kanji's size in text styles 0 and 1
 constexpr int kScaled[] = {128, 256};
 constexpr int kLargestDrawn = 64;
-constexpr int kEdge = 2;  // a box's light and dark edges
+constexpr int kEdge = 2;                 // a box's light and dark edges
 constexpr int kSmallestBox = 4 * kEdge;  // a smaller one would be mostly edges
 
 // Written twice a pixel apart, as the menu bolds its title.
@@ -99,7 +99,8 @@ std::vector<uint8_t> crop(const std::vector<uint8_t>& frame, int size, int scale
   std::vector<uint8_t> rgb(static_cast<size_t>(out) * out * 3);
   for (int y = 0; y < out; ++y)
     for (int x = 0; x < out; ++x) {
-      const uint8_t* from = &frame[(static_cast<size_t>(y / scale) * pc98::SCREEN_W + x / scale) * 3];
+      const uint8_t* from =
+          &frame[(static_cast<size_t>(y / scale) * pc98::SCREEN_W + x / scale) * 3];
       uint8_t* to = &rgb[(static_cast<size_t>(y) * out + x) * 3];
       to[0] = from[0];
       to[1] = from[1];
@@ -108,7 +109,8 @@ std::vector<uint8_t> crop(const std::vector<uint8_t>& frame, int size, int scale
   return rgb;
 }
 
-bool write(const std::filesystem::path& out_dir, const std::string& name, int size, const std::vector<uint8_t>& rgb) {
+bool write(const std::filesystem::path& out_dir, const std::string& name, int size,
+           const std::vector<uint8_t>& rgb) {
   std::string s = std::to_string(size);
   std::filesystem::path dir = out_dir / (s + "x" + s) / "apps";
   std::error_code ec;
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
     if (!write(argv[1], argv[2], size, crop(frame, size, 1))) return 1;
     if (size == pc98::WINDOW_ICON_SIZE) {
       std::vector<uint8_t> rgb = crop(frame, size, 1);
-      if (!pc98::fs::replace(argv[3], std::string_view(reinterpret_cast<const char*>(rgb.data()), rgb.size()))) {
+      if (!pc98::fs::replace(
+              argv[3], std::string_view(reinterpret_cast<const char*>(rgb.data()), rgb.size()))) {
         std::fprintf(stderr, "koyomi-icon: cannot write %s\n", argv[3]);
         return 1;
       }

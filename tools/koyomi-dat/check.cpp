@@ -134,7 +134,8 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == '\t') {
       if (!tab)
-        faults.push_back({l.no, pc98::say("tab character (words are separated by half-width spaces)")});
+        faults.push_back(
+            {l.no, pc98::say("tab character (words are separated by half-width spaces)")});
       tab = true;
     } else if (c < 0x20 || c == 0x7F) {
       faults.push_back({l.no, pc98::say("control character %s", hex(c))});
@@ -144,9 +145,10 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
     } else if (pc98::is_lead(c) && i + 1 < s.size() &&
                trail_ok(static_cast<unsigned char>(s[i + 1]))) {
       if (outside_jis0208(c) && !odd) {
-        notes.push_back({l.no, pc98::say("character %s lies outside JIS X 0208; a common form shows "
-                                         "on more screens",
-                                         q(s.substr(i, 2)))});
+        notes.push_back(
+            {l.no, pc98::say("character %s lies outside JIS X 0208; a common form shows "
+                             "on more screens",
+                             q(s.substr(i, 2)))});
         odd = true;
       }
       ++i;
@@ -175,7 +177,8 @@ void check_line(const Line& l, bool converts, std::vector<Fault>& faults,
 
 size_t characters(std::string_view sjis) {
   size_t n = 0;
-  for (size_t i = 0; i < sjis.size(); i += pc98::is_lead(static_cast<unsigned char>(sjis[i])) ? 2 : 1)
+  for (size_t i = 0; i < sjis.size();
+       i += pc98::is_lead(static_cast<unsigned char>(sjis[i])) ? 2 : 1)
     ++n;
   return n;
 }
@@ -318,10 +321,10 @@ class HeaderReader {
     if (!l) {
       // A level count after the last era name is never read: the program skips that line's rest.
       if (!c_.era_note.empty() && all_digits(words_of(c_.era_note)[0]) && !faults_.empty())
-        faults_.back().message =
-            pc98::say("%s (the rest of the line after the last era name is not read: put the level "
-                      "count on a line of its own)",
-                      faults_.back().message);
+        faults_.back().message = pc98::say(
+            "%s (the rest of the line after the last era name is not read: put the level "
+            "count on a line of its own)",
+            faults_.back().message);
       return false;
     }
     c_.level_count_line = l->second;
@@ -379,7 +382,8 @@ class ItemChecker {
     end_ = lines_.size();
     while (end_ > first_ && lines_[end_ - 1].text.empty()) --end_;
     if (end_ < lines_.size())
-      notes_.push_back({lines_[end_].no, pc98::say("empty lines after the last item record are not read")});
+      notes_.push_back(
+          {lines_[end_].no, pc98::say("empty lines after the last item record are not read")});
     size_t n_lines = end_ > first_ ? end_ - first_ : 0;
     size_t records = (n_lines + ITEM_LINES - 1) / ITEM_LINES;
     if (n_lines % ITEM_LINES != 0)
@@ -409,8 +413,8 @@ class ItemChecker {
       it.note = note;
       it.id = id_number(std::string_view(tag).substr(std::size(kIdTag) - 1));
       if (it.id == 0)
-        faults_.push_back({l.no, pc98::say("id %s is not %s and a whole number from 1 to %s", q(tag),
-                                           kIdTag, kMaxId)});
+        faults_.push_back({l.no, pc98::say("id %s is not %s and a whole number from 1 to %s",
+                                           q(tag), kIdTag, kMaxId)});
       else
         id_line_.push_back({it.id, l.no});
     } else {
@@ -423,7 +427,8 @@ class ItemChecker {
     } else if (era_i < 0) {
       faults_.push_back({l.no, pc98::say("era index %s is not a number", q(era))});
     } else if (era_i >= eras_) {
-      faults_.push_back({l.no, pc98::say("era index %s is out of range (0 to %s)", era, eras_ - 1)});
+      faults_.push_back(
+          {l.no, pc98::say("era index %s is out of range (0 to %s)", era, eras_ - 1)});
       era_i = -1;
     } else if (era_i < prev_era_) {
       faults_.push_back({l.no, pc98::say("era index goes back from %s to %s (items stand in time "
@@ -437,8 +442,8 @@ class ItemChecker {
       } else if (level_i < 0) {
         faults_.push_back({l.no, pc98::say("importance level %s is not a number", q(level))});
       } else if (level_i >= levels_) {
-        faults_.push_back({l.no, pc98::say("importance level %s is out of range (0 to %s)", level,
-                                           levels_ - 1)});
+        faults_.push_back(
+            {l.no, pc98::say("importance level %s is out of range (0 to %s)", level, levels_ - 1)});
         level_i = -1;
       }
     }
@@ -519,18 +524,19 @@ class ItemChecker {
     if (w.empty()) {
       faults_.push_back({l.no, pc98::say("question and answer missing")});
     } else if (w.size() == 1) {
-      faults_.push_back({l.no, pc98::say("answer missing (the line holds the question and its answer)")});
+      faults_.push_back(
+          {l.no, pc98::say("answer missing (the line holds the question and its answer)")});
     } else if (w.size() > 2) {
       faults_.push_back({l.no, pc98::say("half-width space inside the question or the answer: the "
                                          "program reads %s as the question and %s as the answer",
                                          q(w[0]), q(w[1]))});
     } else {
       if (question.size() > static_cast<size_t>(ITIMON_MAX))
-        faults_.push_back({l.no, pc98::say("question is %s characters, %s bytes; at most %s bytes "
-                                           "(%s full-width characters, a half-width one counts "
-                                           "one byte)",
-                                           characters(question), question.size(), ITIMON_MAX,
-                                           ITIMON_MAX / 2)});
+        faults_.push_back(
+            {l.no, pc98::say("question is %s characters, %s bytes; at most %s bytes "
+                             "(%s full-width characters, a half-width one counts "
+                             "one byte)",
+                             characters(question), question.size(), ITIMON_MAX, ITIMON_MAX / 2)});
       if (answer.size() > static_cast<size_t>(ANSWER_SHOWN))
         faults_.push_back({l.no, pc98::say("answer %s is %s bytes; at most %s (16 full-width "
                                            "characters) fit a row of the choices",
@@ -551,8 +557,8 @@ class ItemChecker {
                                          "answers",
                                          wr.size())});
     if (l.text.size() > static_cast<size_t>(GOGUN_MAX))
-      faults_.push_back({l.no, pc98::say("word group line is %s bytes; at most %s", l.text.size(),
-                                         GOGUN_MAX)});
+      faults_.push_back(
+          {l.no, pc98::say("word group line is %s bytes; at most %s", l.text.size(), GOGUN_MAX)});
     for (size_t i = 0; i < wr.size(); ++i) {
       if (wr[i].size() > static_cast<size_t>(ANSWER_SHOWN))
         faults_.push_back({l.no, pc98::say("wrong answer %s is %s bytes; at most %s", q(wr[i]),
@@ -572,12 +578,12 @@ class ItemChecker {
   void check_ids() {
     if (id_line_.empty()) return;
     for (int no : no_id_line_)
-      faults_.push_back({no, pc98::say("no %s after the codes, while other items have an id", kIdTag)});
+      faults_.push_back(
+          {no, pc98::say("no %s after the codes, while other items have an id", kIdTag)});
     std::map<int, int> seen;
     for (auto [id, no] : id_line_) {
       auto [pos, fresh] = seen.emplace(id, no);
-      if (!fresh)
-        faults_.push_back({no, pc98::say("id %s stands twice", id), pos->second});
+      if (!fresh) faults_.push_back({no, pc98::say("id %s stands twice", id), pos->second});
     }
   }
 
@@ -613,7 +619,7 @@ class ItemChecker {
   int prev_era_ = 0, prev_year_ = 0, prev_year_line_ = 0;
   std::map<std::string, int> event_line_;
   std::map<std::string, std::pair<std::string, int>> folded_line_;  // event and line by folded text
-  std::vector<std::pair<int, int>> id_line_;  // id and the line it stands on
+  std::vector<std::pair<int, int>> id_line_;                        // id and the line it stands on
   std::vector<int> no_id_line_;
 };
 

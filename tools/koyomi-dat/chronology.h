@@ -12,7 +12,7 @@
 namespace dat {
 
 // The limits of the file are those of the program (data/format_limits.h); the tool adds these.
-inline constexpr int kMaxId = 999999;  // ids are never reused, so they only grow
+inline constexpr int kMaxId = 999999;    // ids are never reused, so they only grow
 inline constexpr char kIdTag[] = "id=";  // an item's id on line 1, after the two codes
 inline constexpr int kNearItems = 12;    // items this close are likely asked in one set
 // The most the tool reads of a table: a table of ITEM_MAX items in UTF-8 (or UTF-16) is a few

@@ -55,8 +55,11 @@ int install(const std::string& file, const std::string& dir, bool reset_records)
   // Never under a running program: it would save its records over the migrated ones.
   pc98::fs::FolderLock lock;
   if (lock.take(".") == pc98::fs::FolderLock::IN_USE) {
-    std::cerr << pc98::say("the learner directory %s is in use by another copy of koyomi; end that one first", dir)
-              << '\n';
+    std::cerr
+        << pc98::say(
+               "the learner directory %s is in use by another copy of koyomi; end that one first",
+               dir)
+        << '\n';
     return 1;
   }
   if (!learner_dir::finish_interrupted(message)) {

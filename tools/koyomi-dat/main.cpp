@@ -8,11 +8,11 @@
 #include "chronology.h"
 #include "data/d_file.h"
 #include "data/range_labels.h"
-#include "report_cmd.h"
 #include "pc98/boot/translation.h"
 #include "pc98/cp932.h"
 #include "pc98/fs.h"
 #include "pc98/say.h"
+#include "report_cmd.h"
 #include "tool.h"
 
 namespace {
@@ -74,7 +74,8 @@ full lines) and a table of at most 1 MiB.
 // A fault, or a note, as FILE:LINE: message. with_ref: the message with the line (or row) it
 // points to.
 void report(const std::string& where, const dat::Fault& f, bool note, const char* with_ref) {
-  std::string message = f.ref ? pc98::fill(with_ref, {f.message, std::to_string(f.ref)}) : f.message;
+  std::string message =
+      f.ref ? pc98::fill(with_ref, {f.message, std::to_string(f.ref)}) : f.message;
   if (note) message = pc98::say("note: %s", message);
   std::cerr << where << ':' << f.line << ": " << message << '\n';
 }
@@ -85,9 +86,10 @@ bool dat::read_input(const std::string& file, std::string& bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    std::cerr << pc98::say("%s: not a regular file (a folder, a pipe or a device): koyomi-dat reads "
-                           "only files",
-                           file)
+    std::cerr << pc98::say(
+                     "%s: not a regular file (a folder, a pipe or a device): koyomi-dat reads "
+                     "only files",
+                     file)
               << '\n';
     return false;
   }
@@ -96,9 +98,10 @@ bool dat::read_input(const std::string& file, std::string& bytes) {
     return false;
   }
   if (bytes.size() > dat::TABLE_FILE_MAX) {
-    std::cerr << pc98::say("%s: larger than %s bytes, which no chronology is (a data file holds at "
-                           "most %s, a table of 600 items a few hundred KB): not read",
-                           file, dat::TABLE_FILE_MAX, DATA_FILE_MAX)
+    std::cerr << pc98::say(
+                     "%s: larger than %s bytes, which no chronology is (a data file holds at "
+                     "most %s, a table of 600 items a few hundred KB): not read",
+                     file, dat::TABLE_FILE_MAX, DATA_FILE_MAX)
               << '\n';
     return false;
   }
@@ -118,7 +121,8 @@ void print_counts(const std::string& file, const dat::ReadResult& r) {
                          c.levels.size())
             << '\n';
   for (size_t i = 0; i < r.counts.per_level.size(); ++i)
-    std::cout << pc98::say("  level %s %s: %s", i, dat::show(c.levels[i].text), r.counts.per_level[i])
+    std::cout << pc98::say("  level %s %s: %s", i, dat::show(c.levels[i].text),
+                           r.counts.per_level[i])
               << '\n';
   int admitted[LEVEL_COUNT];
   range_counts(r.counts.per_level, static_cast<int>(r.counts.per_level.size()), admitted);
@@ -146,16 +150,18 @@ int check(const std::string& file) {
                                      "that koyomi-dat build %s jnenpyo.dat makes from it",
                                      file)});
   else if (bytes.size() > DATA_FILE_MAX)
-    r.faults.push_back({1, pc98::say("the file is %s bytes; a data file holds at most %s (600 items "
-                                     "of full lines), as the program reads it",
-                                     bytes.size(), DATA_FILE_MAX)});
+    r.faults.push_back(
+        {1, pc98::say("the file is %s bytes; a data file holds at most %s (600 items "
+                      "of full lines), as the program reads it",
+                      bytes.size(), DATA_FILE_MAX)});
   else
     r = dat::read_dat(bytes);
   for (const auto& f : r.faults) report(file, f, false, line_ref());
   for (const auto& n : r.notes) report(file, n, true, line_ref());
   if (r.header_ok) print_counts(file, r);
   if (!r.faults.empty()) {
-    std::cerr << pc98::say_n("%s: %s fault", "%s: %s faults", r.faults.size(), file, r.faults.size())
+    std::cerr << pc98::say_n("%s: %s fault", "%s: %s faults", r.faults.size(), file,
+                             r.faults.size())
               << '\n';
     return 1;
   }
@@ -264,8 +270,8 @@ int dump(const std::string& file, const char* tsv) {
       std::cerr << '\n';
     }
     if (differ > shown)
-      std::cerr << pc98::say_n("%s: and %s more line", "%s: and %s more lines", differ - shown, file,
-                               differ - shown)
+      std::cerr << pc98::say_n("%s: and %s more line", "%s: and %s more lines", differ - shown,
+                               file, differ - shown)
                 << '\n';
   }
 

@@ -8,8 +8,8 @@
 
 #include "chronology.h"
 #include "pc98/say.h"
-#include "table_text.h"
 #include "pc98/sjis.h"
+#include "table_text.h"
 
 namespace dat {
 
@@ -56,11 +56,12 @@ bool to_sjis(const std::string& utf8, const std::string& what, std::string& out,
     if (!ok) {
       const std::string instead = stand_in(ch);
       why = instead.empty()
-                ? pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks: write it with another "
-                            "character",
-                            what, ch)
-                : pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks: write 「%s」 instead", what,
-                            ch, instead);
+                ? pc98::say(
+                      "%s has 「%s」, which Shift-JIS (CP932) lacks: write it with another "
+                      "character",
+                      what, ch)
+                : pc98::say("%s has 「%s」, which Shift-JIS (CP932) lacks: write 「%s」 instead",
+                            what, ch, instead);
       return false;
     }
   }
@@ -187,12 +188,14 @@ class TsvReader {
     for (const char* n : kColumns) names += std::string(names.empty() ? "" : " ") + n;
     // A column left out is named; otherwise the row is not in the columns' order.
     for (size_t i = 0; i < kRequired; ++i) {
-      if (std::any_of(head.begin(), head.end(), [&](const std::string& h) { return trim(h) == kColumns[i]; }))
+      if (std::any_of(head.begin(), head.end(),
+                      [&](const std::string& h) { return trim(h) == kColumns[i]; }))
         continue;
-      fault(rows_.front().no, pc98::say("there is no column %s (the first row names the columns, in "
-                                        "this order, separated by tabs: %s; an id column may come "
-                                        "first)",
-                                        kColumns[i], names));
+      fault(rows_.front().no,
+            pc98::say("there is no column %s (the first row names the columns, in "
+                      "this order, separated by tabs: %s; an id column may come "
+                      "first)",
+                      kColumns[i], names));
       return false;
     }
     fault(rows_.front().no, pc98::say("the first row must name the columns, separated by tabs: %s "
@@ -214,7 +217,8 @@ class TsvReader {
     return cells;
   }
 
-  void marker_row(const Row& row, const std::string& marker, const std::vector<std::string>& cells) {
+  void marker_row(const Row& row, const std::string& marker,
+                  const std::vector<std::string>& cells) {
     for (size_t i = 4; i < kCells; ++i)
       if (!trim(cells[i]).empty()) {
         fault(row.no, pc98::say("a %s row has at most four cells", utf8(marker)));
@@ -377,9 +381,10 @@ class TsvReader {
                            "digits (半角数字で): %s",
                            where, cell, digits));
     else if (nen)
-      fault(row, pc98::say("%s: the year 「%s」 has 年 in it: give the digits alone (%s); where the "
-                           "spreadsheet adds 年, set the cell's number format to a plain number",
-                           where, cell, digits));
+      fault(row,
+            pc98::say("%s: the year 「%s」 has 年 in it: give the digits alone (%s); where the "
+                      "spreadsheet adds 年, set the cell's number format to a plain number",
+                      where, cell, digits));
     else
       fault(row, pc98::say("%s: the year 「%s」 has a thousands separator: set the cell's number "
                            "format in the spreadsheet to a number without it (%s)",
@@ -395,14 +400,16 @@ class TsvReader {
     Item it;
     it.src = row.no;
     if (first_) it.id = item_id(ir);
-    it.era = resolve(cells[0], era_names_,
-                     pc98::translated("unknown era 「%s」: give the name of a #era row or its number "
-                                      "from 0"),
-                     row.no);
-    it.level = resolve(cells[1], level_names_,
-                       pc98::translated("unknown level 「%s」: give the name of a #level row or its "
-                                        "number from 0"),
-                       row.no);
+    it.era =
+        resolve(cells[0], era_names_,
+                pc98::translated("unknown era 「%s」: give the name of a #era row or its number "
+                                 "from 0"),
+                row.no);
+    it.level =
+        resolve(cells[1], level_names_,
+                pc98::translated("unknown level 「%s」: give the name of a #level row or its "
+                                 "number from 0"),
+                row.no);
     it.year = year_cell(utf8(cells[2]), row.no);
     if (it.year.empty()) it.year = text(2);
     it.event = text(3);
@@ -414,8 +421,9 @@ class TsvReader {
     }
     it.note = text(10);
     if (it.note.rfind(kIdTag, 0) == 0)
-      fault(row.no, pc98::say("a note may not begin with %s (the data file keeps an item's id there)",
-                              kIdTag));
+      fault(row.no,
+            pc98::say("a note may not begin with %s (the data file keeps an item's id there)",
+                      kIdTag));
     r_.data.items.push_back(std::move(it));
   }
 
@@ -440,7 +448,8 @@ TsvResult read_tsv(std::string_view text) { return TsvReader(text).read(); }
 bool is_table(std::string_view bytes) {
   const TableText t = decode_table(bytes);
   std::string_view text = t.utf8;
-  const std::vector<RawRow> rows = table_rows(text.substr(0, std::min(text.find('\n'), text.find('\r'))));
+  const std::vector<RawRow> rows =
+      table_rows(text.substr(0, std::min(text.find('\n'), text.find('\r'))));
   if (rows.empty()) return false;
   const std::vector<std::string>& head = rows[0].cells;
   const size_t lead = !head.empty() && trim(head[0]) == kIdColumn ? 1 : 0;
@@ -459,7 +468,8 @@ std::string write_tsv(const Chronology& c) {
     out += '\n';
   };
   // The id column, when the items have ids; the other rows leave it empty.
-  const bool ids = std::any_of(c.items.begin(), c.items.end(), [](const Item& it) { return it.id; });
+  const bool ids =
+      std::any_of(c.items.begin(), c.items.end(), [](const Item& it) { return it.id; });
   const std::string lead = ids ? "\t" : "";
   {
     std::string head = ids ? std::string(kIdColumn) + "\t" : "";
@@ -479,7 +489,7 @@ std::string write_tsv(const Chronology& c) {
     if (lines) marker_row({count_marker, "", ln(count_line)});
     for (size_t i = 0; i < names.size(); ++i)
       marker_row({marker, u(names[i].text), ln(names[i].line),
-           i + 1 == names.size() ? u(note) : std::string()});
+                  i + 1 == names.size() ? u(note) : std::string()});
   };
   list("#eras", "#era", c.era_count_line, c.eras, c.era_note);
   list("#levels", "#level", c.level_count_line, c.levels, c.level_note);

@@ -264,7 +264,8 @@ int run_headless(const Args& args) {
     return run_program(args.start);
   } catch (const pc98::HeadlessHost::ScriptEnded&) {
     std::cout.flush();
-    std::fprintf(stderr, "%s\n", pc98::say("script ended while the program waits for input").c_str());
+    std::fprintf(stderr, "%s\n",
+                 pc98::say("script ended while the program waits for input").c_str());
     return 3;
   } catch (const pc98::HeadlessHost::ScriptError& e) {
     std::cout.flush();

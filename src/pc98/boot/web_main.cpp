@@ -32,6 +32,8 @@ constexpr mode_t kFileMask = 022;
 // the program writes is synced to IndexedDB before the program goes on: the atomic replacement
 // syncs the file and its directory, and an fsync of a file in IndexedDB's file system waits for
 // the store.
+// The body is JavaScript, whose => the formatter would split.
+// clang-format off
 EM_ASYNC_JS(int, js_load_learner_dir, (const char* dir), {
   const path = UTF8ToString(dir);
   FS.mkdir(path);
@@ -43,13 +45,15 @@ EM_ASYNC_JS(int, js_load_learner_dir, (const char* dir), {
     return 1;
   }
 });
+// clang-format on
 // The end of the program frees the learner's files for another tab (web/lock.js).
 EM_JS(void, js_finished, (const char* how), {
   if (window.koyomiLock) koyomiLock.ended();
   koyomi.finished(UTF8ToString(how));
 });
 EM_JS(void, js_stopped_for_another_tab, (), { koyomiLock.stopped(); });
-EM_JS(void, js_status, (const char* text), { document.getElementById('status').textContent = UTF8ToString(text); });
+EM_JS(void, js_status, (const char* text),
+      { document.getElementById('status').textContent = UTF8ToString(text); });
 EM_JS(void, js_storage_refused, (), { koyomi.storageRefused(); });
 
 struct Args {

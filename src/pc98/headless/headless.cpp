@@ -58,8 +58,8 @@ HeadlessHost::HeadlessHost(const std::string& script_text, Options options)
   if (!impl_->options.trace_path.empty()) {
     impl_->trace_file.reset(std::fopen(impl_->options.trace_path.c_str(), "w"));
     if (!impl_->trace_file)
-      throw std::runtime_error(
-          say("cannot write the trace file %s: %s", impl_->options.trace_path, std::strerror(errno)));
+      throw std::runtime_error(say("cannot write the trace file %s: %s", impl_->options.trace_path,
+                                   std::strerror(errno)));
   }
 }
 

@@ -113,8 +113,10 @@ void SDLCALL fill(void* user, Uint8* stream, int len) {
     while (s.count > 0 && s.ring[s.head].at_ms <= t) s.pop();
     float v = 0;
     float target = s.hz > 0 ? 1.0f : 0.0f;
-    if (s.gain < target) s.gain = std::min(target, s.gain + ramp);
-    else if (s.gain > target) s.gain = std::max(target, s.gain - ramp);
+    if (s.gain < target)
+      s.gain = std::min(target, s.gain + ramp);
+    else if (s.gain > target)
+      s.gain = std::max(target, s.gain - ramp);
     if (s.gain > 0 && s.playing_hz > 0) {
       v += (s.phase < 0.5 ? TONE_LEVEL : -TONE_LEVEL) * s.gain;
       s.phase += static_cast<double>(s.playing_hz) / s.rate;
@@ -204,8 +206,10 @@ void Beeper::idle() {
   SDL_LockAudioDevice(device_);
   bool silent = state_->silent();
   SDL_UnlockAudioDevice(device_);
-  if (silent) close();
-  else last_sound_ms_ = now_ms();  // a tone left on: look again in a while
+  if (silent)
+    close();
+  else
+    last_sound_ms_ = now_ms();  // a tone left on: look again in a while
 }
 
 int Beeper::close_in_ms() const {

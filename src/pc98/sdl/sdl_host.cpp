@@ -32,8 +32,9 @@ void set_window_icon(SDL_Window* window) {
   if (!fs::read(shared_files::path(WINDOW_ICON_FILE), WINDOW_ICON_BYTES, rgb) ||
       rgb.size() != static_cast<size_t>(WINDOW_ICON_BYTES))
     return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 24,
-                                                         WINDOW_ICON_SIZE * 3, SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), WINDOW_ICON_SIZE, WINDOW_ICON_SIZE, 24,
+                                         WINDOW_ICON_SIZE * 3, SDL_PIXELFORMAT_RGB24);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -105,30 +106,19 @@ struct SdlHost::Impl {
   // the next one (a quick click gives both at once).
   bool handle(const SDL_Event& e, InputSink& input) {
     switch (e.type) {
-      case SDL_QUIT:
-        input.quit();
-        break;
+      case SDL_QUIT: input.quit(); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            screen.redraw();
-            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED: screen.redraw(); break;
           case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          case SDL_WINDOWEVENT_MOVED:
-            update_refresh();
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_MOVED: update_refresh(); break;
+          default: break;
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        screen.redraw();
-        break;
-      case SDL_KEYDOWN:
-        key(e.key, input);
-        break;
+      case SDL_RENDER_DEVICE_RESET: screen.redraw(); break;
+      case SDL_KEYDOWN: key(e.key, input); break;
       case SDL_TEXTINPUT:
         last_input = SDL_GetTicks64();
         if (text_on) input.text(e.text.text);
@@ -138,14 +128,15 @@ struct SdlHost::Impl {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (options.mouse && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
+        if (options.mouse &&
+            (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)) {
           if (e.type == SDL_MOUSEBUTTONDOWN) point(e.button.x, e.button.y, input);
-          input.mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN);
+          input.mouse_button(e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                             e.type == SDL_MOUSEBUTTONDOWN);
           return false;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return true;
   }
@@ -261,8 +252,10 @@ void SdlHost::text_input(bool on) {
   if (on == s.text_on) return;
   s.text_on = on;
   if (!s.video) return;
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 uint64_t SdlHost::ticks_ms() { return SDL_GetTicks64(); }

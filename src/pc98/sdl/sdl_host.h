@@ -13,7 +13,7 @@ namespace pc98 {
 class SdlHost : public Host {
  public:
   struct Options {
-    int scale = 2;               // window size: 640 x 400 times this
+    int scale = 2;  // window size: 640 x 400 times this
     // The main-row digits and minus give their own PC-98 codes. Without this they give the
     // ten-key pad's, since years are typed on the pad and most laptops have none.
     bool pc98_digits = false;

@@ -53,9 +53,16 @@ int by_position(SDL_Scancode sc, bool pc98_digits) {
     case SDL_SCANCODE_KP_9: return K_KP9;
 
     // Main-row digits 1-9, 0 (SDL orders its scancodes the same way).
-    case SDL_SCANCODE_1: case SDL_SCANCODE_2: case SDL_SCANCODE_3: case SDL_SCANCODE_4:
-    case SDL_SCANCODE_5: case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_8:
-    case SDL_SCANCODE_9: case SDL_SCANCODE_0: {
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_3:
+    case SDL_SCANCODE_4:
+    case SDL_SCANCODE_5:
+    case SDL_SCANCODE_6:
+    case SDL_SCANCODE_7:
+    case SDL_SCANCODE_8:
+    case SDL_SCANCODE_9:
+    case SDL_SCANCODE_0: {
       int digit = sc == SDL_SCANCODE_0 ? 0 : sc - SDL_SCANCODE_1 + 1;
       return digit_key(digit, !pc98_digits);
     }
@@ -80,14 +87,17 @@ int by_position(SDL_Scancode sc, bool pc98_digits) {
   return -1;
 }
 
-bool keypad_key(SDL_Scancode sc) { return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD; }
+bool keypad_key(SDL_Scancode sc) {
+  return sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD;
+}
 
 }  // namespace
 
 bool map_key(const SDL_Keysym& key, bool pc98_digits, uint8_t& code, uint8_t& ch) {
   // Letters follow the host layout, so that a command letter is the key labelled with it.
   int letter = -1;
-  if (key.sym >= SDLK_a && key.sym <= SDLK_z) letter = key.sym - SDLK_a;
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+    letter = key.sym - SDLK_a;
   else if ((key.sym < 0x20 || key.sym > 0x7E) && key.scancode >= SDL_SCANCODE_A &&
            key.scancode <= SDL_SCANCODE_Z)
     letter = key.scancode - SDL_SCANCODE_A;  // a layout without Latin letters

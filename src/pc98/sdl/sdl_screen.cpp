@@ -43,7 +43,8 @@ void scale_rect(const uint8_t* src, int src_pitch, uint8_t* out, int out_pitch, 
   if (o.w <= 0 || o.h <= 0) return;
   static std::vector<int> from;  // the frame column of each output column
   from.resize(static_cast<size_t>(o.w));
-  for (int i = 0; i < o.w; ++i) from[static_cast<size_t>(i)] = (o.x - dst.x + i) * SCREEN_W / dst.w * bpp;
+  for (int i = 0; i < o.w; ++i)
+    from[static_cast<size_t>(i)] = (o.x - dst.x + i) * SCREEN_W / dst.w * bpp;
   const size_t row_bytes = static_cast<size_t>(o.w) * static_cast<size_t>(bpp);
   int last_sy = -1;
   for (int y = o.y; y < o.y + o.h; ++y) {
@@ -57,8 +58,7 @@ void scale_rect(const uint8_t* src, int src_pitch, uint8_t* out, int out_pitch, 
     const uint8_t* from_row = src + static_cast<ptrdiff_t>(sy) * src_pitch;
     if (bpp == 4) {
       auto* px = reinterpret_cast<uint32_t*>(row);
-      for (int i = 0; i < o.w; ++i)
-        std::memcpy(px + i, from_row + from[static_cast<size_t>(i)], 4);
+      for (int i = 0; i < o.w; ++i) std::memcpy(px + i, from_row + from[static_cast<size_t>(i)], 4);
     } else {
       for (int i = 0; i < o.w; ++i)
         std::memcpy(row + static_cast<ptrdiff_t>(i) * bpp, from_row + from[static_cast<size_t>(i)],
@@ -96,7 +96,8 @@ bool Screen::open_renderer() {
   if (renderer_)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
                                  SCREEN_W, SCREEN_H);
-  if (texture_) image_ = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 24, SDL_PIXELFORMAT_RGB24);
+  if (texture_)
+    image_ = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, 24, SDL_PIXELFORMAT_RGB24);
   if (image_) return true;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -119,12 +120,13 @@ void Screen::close() {
 
 void Screen::convert(const uint8_t* rgb, const FrameRect& rect) {
   const int bpp = image_->format->BytesPerPixel;
-  SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB24,
-                    rgb + (static_cast<size_t>(rect.y) * SCREEN_W + static_cast<size_t>(rect.x)) * 3,
-                    RGB_PITCH, image_->format->format,
-                    static_cast<uint8_t*>(image_->pixels) + static_cast<ptrdiff_t>(rect.y) * image_->pitch +
-                        static_cast<ptrdiff_t>(rect.x) * bpp,
-                    image_->pitch);
+  SDL_ConvertPixels(
+      rect.w, rect.h, SDL_PIXELFORMAT_RGB24,
+      rgb + (static_cast<size_t>(rect.y) * SCREEN_W + static_cast<size_t>(rect.x)) * 3, RGB_PITCH,
+      image_->format->format,
+      static_cast<uint8_t*>(image_->pixels) + static_cast<ptrdiff_t>(rect.y) * image_->pitch +
+          static_cast<ptrdiff_t>(rect.x) * bpp,
+      image_->pitch);
 }
 
 void Screen::update(const uint8_t* rgb, std::span<const FrameRect> changed) {
@@ -135,7 +137,8 @@ void Screen::update(const uint8_t* rgb, std::span<const FrameRect> changed) {
       convert(rgb, r);
       SDL_Rect sr{r.x, r.y, r.w, r.h};
       SDL_UpdateTexture(texture_, &sr,
-                        static_cast<uint8_t*>(image_->pixels) + static_cast<ptrdiff_t>(r.y) * image_->pitch +
+                        static_cast<uint8_t*>(image_->pixels) +
+                            static_cast<ptrdiff_t>(r.y) * image_->pitch +
                             static_cast<ptrdiff_t>(r.x) * bpp,
                         image_->pitch);
     }
@@ -146,7 +149,8 @@ void Screen::update(const uint8_t* rgb, std::span<const FrameRect> changed) {
   SDL_Surface* out = SDL_GetWindowSurface(window_);
   if (!out) return;
   bool whole = !have_frame_;
-  if (out->format->format != image_->format->format) {  // the window moved to another kind of screen
+  if (out->format->format !=
+      image_->format->format) {  // the window moved to another kind of screen
     SDL_FreeSurface(image_);
     image_ = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_W, SCREEN_H, out->format->BitsPerPixel,
                                             out->format->format);
@@ -173,7 +177,8 @@ void Screen::update(const uint8_t* rgb, std::span<const FrameRect> changed) {
     if (o.w > 0 && o.h > 0) rects.push_back(o);
   }
   if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void Screen::redraw() {
@@ -198,7 +203,8 @@ void Screen::redraw_surface(SDL_Surface* out) {
   if (have_frame_) {
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     scale_rect(static_cast<const uint8_t*>(image_->pixels), image_->pitch,
-               static_cast<uint8_t*>(out->pixels), out->pitch, out->format->BytesPerPixel, dst_, WHOLE);
+               static_cast<uint8_t*>(out->pixels), out->pitch, out->format->BytesPerPixel, dst_,
+               WHOLE);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
   }
   SDL_UpdateWindowSurface(window_);

@@ -19,9 +19,8 @@ namespace pc98 {
 namespace {
 
 // The page's side (web/koyomi.js) of each call.
-EM_JS(void, js_present, (const uint8_t* rgb, int x, int y, int w, int h), {
-  koyomi.present(HEAPU8, rgb, x, y, w, h);
-});
+EM_JS(void, js_present, (const uint8_t* rgb, int x, int y, int w, int h),
+      { koyomi.present(HEAPU8, rgb, x, y, w, h); });
 EM_ASYNC_JS(void, js_wait, (int ms), { await koyomi.wait(ms); });
 EM_JS(int, js_take, (int* nums, char* text, int cap), {
   const e = koyomi.take();
@@ -104,8 +103,7 @@ void WebHost::deliver_events(InputSink& input) {
   for (;;) {
     int kind = js_take(nums, text, sizeof text);
     switch (kind) {
-      case EV_NONE:
-        return;
+      case EV_NONE: return;
       case EV_KEY: {
         std::string_view s(text);
         size_t tab = s.find('\t');
@@ -136,8 +134,7 @@ void WebHost::deliver_events(InputSink& input) {
           return;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

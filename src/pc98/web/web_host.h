@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web host: the frame in the page's canvas, keys, mouse, touch and the on-screen pad from the
 // page, the speaker and the bell through Web Audio, the learner's files kept in the browser's
-// storage or on a class server. Its waits hand control back to the browser (the program's blocking calls are unwound
-// and resumed by ASYNCIFY), so a waiting program costs the page nothing.
+// storage or on a class server. Its waits hand control back to the browser (the program's blocking
+// calls are unwound and resumed by ASYNCIFY), so a waiting program costs the page nothing.
 //
 // With a key script it runs as the headless host does: input from the script, time on a virtual
 // clock, so the same script gives the same screens; the frame still goes to the canvas.
@@ -23,7 +23,7 @@ class WebHost : public Host {
     // as in the SDL host.
     bool pc98_digits = false;
     bool mouse = true;
-    long clock = -1;            // with a script: calendar time at start; -1 the real time
+    long clock = -1;  // with a script: calendar time at start; -1 the real time
     // With a script: when it is used up, the page's own input goes on (tests of the page's
     // input on a screen the script reached) instead of the end of the run.
     bool then_live = false;
@@ -60,8 +60,8 @@ class WebHost : public Host {
  private:
   Options options_;
   std::unique_ptr<KeyScript> script_;
-  uint64_t now_ = 0;        // virtual milliseconds, with a script
-  double live_since_ = 0;   // the page's clock when a script handed over to the page's input
+  uint64_t now_ = 0;       // virtual milliseconds, with a script
+  double live_since_ = 0;  // the page's clock when a script handed over to the page's input
   long clock_start_ = 0;
   bool text_on_ = false;
   int last_key_ = -1;

@@ -31,8 +31,8 @@ constexpr Place kPlaces[] = {
     {"End", K_HELP},
     {"PageDown", K_ROLL_UP},
     {"PageUp", K_ROLL_DOWN},
-    {"Convert", K_XFER},      // 変換
-    {"NonConvert", K_NFER},   // 無変換
+    {"Convert", K_XFER},     // 変換
+    {"NonConvert", K_NFER},  // 無変換
     {"Pause", K_STOP},
     {"PrintScreen", K_COPY},
     {"NumpadSubtract", K_KP_MINUS},
@@ -104,7 +104,8 @@ bool map_key(std::string_view code, std::string_view key, bool shift, bool keypa
   if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) {
     upper = key[0] <= 'Z';
     letter = (upper ? key[0] - 'A' : key[0] - 'a');
-  } else if (int place = letter_place(code); place >= 0 && !(key.size() == 1 && key[0] >= 0x20 && key[0] <= 0x7E)) {
+  } else if (int place = letter_place(code);
+             place >= 0 && !(key.size() == 1 && key[0] >= 0x20 && key[0] <= 0x7E)) {
     letter = place;
     upper = shift;
   }

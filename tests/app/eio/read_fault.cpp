@@ -37,7 +37,9 @@ void note(int fd, const char* path) {
   g_faulty[fd] = g_opens++ >= (after ? std::atoi(after) : 0);
 }
 
-mode_t mode_of(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0; }
+mode_t mode_of(int flags, va_list ap) {
+  return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+}
 
 }  // namespace
 
