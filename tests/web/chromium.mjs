@@ -2,25 +2,14 @@
 // One headless Chromium with a profile of its own (a device), driven through the DevTools protocol
 // for as long as a test needs it: pages of any origin, the page's values, keys as a person types
 // them, screenshots. NODE_PATH must reach Debian's node-ws on an older Node.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
+import { devtoolsPort, startChromium } from './page.mjs';
+
 const WebSocket = globalThis.WebSocket ?? createRequire(import.meta.url)('ws');
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function devtoolsPort(profile, deadline) {
-  const file = path.join(profile, 'DevToolsActivePort');
-  while (Date.now() < deadline) {
-    try {
-      const [port, ws] = fs.readFileSync(file, 'utf8').split('\n');
-      if (port && ws) return port;
-    } catch (_) { /* not there yet */ }
-    await sleep(50);
-  }
-  throw new Error('Chromium did not open its DevTools port');
-}
 
 // The KeyboardEvent code and key of a key as the scripts name it.
 const KEYS = { RETURN: ['Enter', 'Enter', 13], ESC: ['Escape', 'Escape', 27], RIGHT: ['ArrowRight', 'ArrowRight', 39],
@@ -35,18 +24,11 @@ function keyOf(name) {
 export async function launch({ profile, window = '800x600', name = path.basename(profile) }) {
   fs.mkdirSync(profile, { recursive: true });
   fs.rmSync(path.join(profile, 'DevToolsActivePort'), { force: true });
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', '--force-device-scale-factor=1', '--force-color-profile=srgb',
-    '--password-store=basic', `--user-data-dir=${path.resolve(profile)}`, '--remote-debugging-port=0',
-    `--window-size=${window.replace('x', ',')}`, 'about:blank'];
-  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-  const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: 'disabled:' };
-  const chrome = spawn('chromium', args, { stdio: ['ignore', 'ignore', 'pipe'], env });
+  const chrome = startChromium(profile, window);
   let log = '';
   chrome.stderr.on('data', (d) => { log = (log + d).slice(-4000); });
   const exited = new Promise((r) => chrome.on('exit', r));
-  const port = await devtoolsPort(profile, Date.now() + 20000);
+  const port = await devtoolsPort(profile, 20000);
   const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
   const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
   await new Promise((resolve, reject) => {
