@@ -171,31 +171,42 @@ Outcome me(Db& db, const Ctx& c) {
   return json_response(200, student_json(*s));
 }
 
-Outcome student_password(Db& db, const Ctx& c) {
-  auto s = student_session(db, c, c.config.shipped);
-  if (!s) return no_session();
+namespace {
+
+// A password change of an account in table (students or teachers): the old password is checked
+// and the new one hashed off the database thread, then stored. differ: the new one must not be
+// the old one.
+Outcome change_password(Db& db, const Ctx& c, const std::string& table, int64_t id, size_t min,
+                        bool differ) {
   Response bad;
   auto j = body_object(c, bad);
   if (!j) return bad;
   auto ch = std::make_shared<Change>();
   ch->old_password = text_field(*j, "old_password");
   ch->new_password = text_field(*j, "new_password");
-  if (!password_ok(ch->new_password, kStudentPasswordMin))
-    return weak_password(kStudentPasswordMin);
-  ch->hash = db.query("SELECT password_hash FROM students WHERE id = ?", {s->id}).at(0).s(0);
+  if (!password_ok(ch->new_password, min) || (differ && ch->new_password == ch->old_password))
+    return weak_password(min);
+  ch->hash = db.query("SELECT password_hash FROM " + table + " WHERE id = ?", {id}).at(0).s(0);
   Outcome out;
   out.work = [ch] {
     ch->right = crypto::verify_password(ch->old_password, ch->hash);
     if (ch->right) ch->new_hash = crypto::hash_password(ch->new_password);
   };
-  int64_t id = s->id;
-  out.then = [ch, id](Db& db2) -> Outcome {
+  out.then = [ch, id, table](Db& db2) -> Outcome {
     if (!ch->right) return error_response(401, "bad_login", "今のパスワードが違います。");
-    db2.query("UPDATE students SET password_hash = ?, must_change = 0 WHERE id = ?",
+    db2.query("UPDATE " + table + " SET password_hash = ?, must_change = 0 WHERE id = ?",
               {ch->new_hash, id});
     return no_content();
   };
   return out;
+}
+
+}  // namespace
+
+Outcome student_password(Db& db, const Ctx& c) {
+  auto s = student_session(db, c, c.config.shipped);
+  if (!s) return no_session();
+  return change_password(db, c, "students", s->id, kStudentPasswordMin, false);
 }
 
 namespace {
@@ -236,28 +247,7 @@ Outcome teacher_me(Db& db, const Ctx& c) {
 Outcome teacher_password(Db& db, const Ctx& c) {
   auto t = teacher_session(db, c);
   if (!t) return no_session();
-  Response bad;
-  auto j = body_object(c, bad);
-  if (!j) return bad;
-  auto ch = std::make_shared<Change>();
-  ch->old_password = text_field(*j, "old_password");
-  ch->new_password = text_field(*j, "new_password");
-  if (!password_ok(ch->new_password, kTeacherPasswordMin) || ch->new_password == ch->old_password)
-    return weak_password(kTeacherPasswordMin);
-  ch->hash = db.query("SELECT password_hash FROM teachers WHERE id = ?", {t->id}).at(0).s(0);
-  Outcome out;
-  out.work = [ch] {
-    ch->right = crypto::verify_password(ch->old_password, ch->hash);
-    if (ch->right) ch->new_hash = crypto::hash_password(ch->new_password);
-  };
-  int64_t id = t->id;
-  out.then = [ch, id](Db& db2) -> Outcome {
-    if (!ch->right) return error_response(401, "bad_login", "今のパスワードが違います。");
-    db2.query("UPDATE teachers SET password_hash = ?, must_change = 0 WHERE id = ?",
-              {ch->new_hash, id});
-    return no_content();
-  };
-  return out;
+  return change_password(db, c, "teachers", t->id, kTeacherPasswordMin, true);
 }
 
 }  // namespace server::api
