@@ -11,21 +11,6 @@ namespace {
 
 constexpr int kCodeTries = 20;  // fresh codes to try when one is taken
 
-// The teacher of the session, one who has chosen a password; else the refusal.
-std::optional<Teacher> active_teacher(Db& db, const Ctx& c, Response& refuse) {
-  auto t = teacher_session(db, c);
-  if (!t) {
-    refuse = no_session();
-    return std::nullopt;
-  }
-  if (t->must_change) {
-    refuse = error_response(403, "password_change_required",
-                            "はじめに新しいパスワードを決めてください。");
-    return std::nullopt;
-  }
-  return t;
-}
-
 Response no_class() { return error_response(404, "no_class", "そのクラスはありません。"); }
 Response no_student() {
   return error_response(404, "no_student", "その出席番号の生徒はいません。");

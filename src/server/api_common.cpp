@@ -81,6 +81,20 @@ std::optional<Teacher> teacher_session(Db& db, const Ctx& c) {
   return Teacher{r->i(1), r->s(2), r->i(3) != 0, th};
 }
 
+std::optional<Teacher> active_teacher(Db& db, const Ctx& c, Response& refuse) {
+  auto t = teacher_session(db, c);
+  if (!t) {
+    refuse = no_session();
+    return std::nullopt;
+  }
+  if (t->must_change) {
+    refuse = error_response(403, "password_change_required",
+                            "はじめに新しいパスワードを決めてください。");
+    return std::nullopt;
+  }
+  return t;
+}
+
 void start_session(Db& db, Response& r, const Ctx& c, const char* kind, int64_t account) {
   std::string token = crypto::new_token();
   int64_t now = now_ms();

@@ -53,6 +53,8 @@ struct Teacher {
 // The session of the request's cookie, when it is one that has not ended. Its use is noted.
 std::optional<Student> student_session(Db& db, const Ctx& c, const Shipped& shipped);
 std::optional<Teacher> teacher_session(Db& db, const Ctx& c);
+// The teacher of the session who has chosen a password; else nothing, with refuse the answer.
+std::optional<Teacher> active_teacher(Db& db, const Ctx& c, Response& refuse);
 
 // A new session of kind ("student" or "teacher") and the cookie that carries it.
 void start_session(Db& db, Response& r, const Ctx& c, const char* kind, int64_t account);

@@ -22,16 +22,8 @@ struct ClassOfTeacher {
 
 // The class of the path when it is the session's teacher's, under the rules of every class path.
 std::optional<ClassOfTeacher> teachers_class(Db& db, const Ctx& c, Response& refuse) {
-  auto t = teacher_session(db, c);
-  if (!t) {
-    refuse = no_session();
-    return std::nullopt;
-  }
-  if (t->must_change) {
-    refuse = error_response(403, "password_change_required",
-                            "はじめに新しいパスワードを決めてください。");
-    return std::nullopt;
-  }
+  auto t = active_teacher(db, c, refuse);
+  if (!t) return std::nullopt;
   Rows r = db.query("SELECT id, code, name FROM classes WHERE code = ? AND teacher_id = ?",
                     {normal_code(c.parts[1]), t->id});
   if (r.empty()) {
