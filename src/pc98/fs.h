@@ -116,6 +116,8 @@ class FolderLock {
   bool by_file_ = false;
   std::string path_;
   Result take_by_file();
+  // The lock file just made on fd becomes the lock: the holder written, fd closed.
+  Result hold_by_file(int fd);
 };
 
 // The flock step, replaceable so that tests can take the file-system's place: one without flock

@@ -111,33 +111,26 @@ FolderLock::Result FolderLock::take(const std::string& folder) {
     return e == EWOULDBLOCK ? IN_USE : FAILED;
   }
   // No flock on this file system: the file is the lock.
-  if (made) {
-    const bool ok = write_holder(fd);
-    ::close(fd);
-    if (!ok) {
-      ::unlink(path_.c_str());
-      return FAILED;
-    }
-    by_file_ = true;
-    return HELD;
-  }
+  if (made) return hold_by_file(fd);
   ::close(fd);
   return take_by_file();
+}
+
+FolderLock::Result FolderLock::hold_by_file(int fd) {
+  const bool ok = write_holder(fd);
+  ::close(fd);
+  if (!ok) {
+    ::unlink(path_.c_str());
+    return FAILED;
+  }
+  by_file_ = true;
+  return HELD;
 }
 
 FolderLock::Result FolderLock::take_by_file() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
-    if (fd >= 0) {
-      const bool ok = write_holder(fd);
-      ::close(fd);
-      if (!ok) {
-        ::unlink(path_.c_str());
-        return FAILED;
-      }
-      by_file_ = true;
-      return HELD;
-    }
+    if (fd >= 0) return hold_by_file(fd);
     if (errno != EEXIST) return FAILED;
     std::string held;
     read(path_, kHolderMax, held);
