@@ -11,8 +11,22 @@ namespace server {
 
 namespace {
 
+// Rows of one INSERT: a save changes some ten items, a first save or a cleared record all.
+constexpr size_t kRowsPerInsert = 64;
+constexpr size_t kColumns = 10;
+
 size_t lines_of(const std::string& bytes) {
   return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// One statement per count of rows, so the prepared ones stay few.
+std::string insert_changes(size_t rows) {
+  std::string sql =
+      "INSERT INTO result_changes (student_id, record_key, format, version_id, at, pos, "
+      "asked_before, streak_before, asked_after, streak_after) VALUES ";
+  for (size_t r = 0; r < rows; ++r)
+    sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  return sql;
 }
 
 }  // namespace
@@ -22,19 +36,33 @@ void keep_history(Db& db, const AcceptedFile& file) {
   if (kind.kind != FileKind::result || !file.bytes) return;
   // The server took the file for one of the class chronology's item count.
   size_t items = lines_of(*file.bytes);
-  report::Record after = report::read_result(*file.bytes, items);
+  report::Record read;
+  const report::Record* after = file.counts;
+  if (!after || after->size() != items) after = &(read = report::read_result(*file.bytes, items));
   report::Record before =
       file.previous ? report::read_result(*file.previous, items) : report::Record(items);
-  for (const report::Change& c :
-       report::changes_between(file.accepted, kind.format, file.version, before, after, {}))
-    db.query(
-        "INSERT INTO result_changes (student_id, record_key, format, version_id, at, pos, "
-        "asked_before, streak_before, asked_after, streak_after) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {file.student_id, kind.key, static_cast<int64_t>(c.format), c.version, c.at,
-         static_cast<int64_t>(c.pos), static_cast<int64_t>(c.before.asked),
-         static_cast<int64_t>(c.before.streak), static_cast<int64_t>(c.after.asked),
-         static_cast<int64_t>(c.after.streak)});
+  store_changes(
+      db, file.student_id, kind.key,
+      report::changes_between(file.accepted, kind.format, file.version, before, *after, {}));
+}
+
+void store_changes(Db& db, int64_t student_id, const std::string& record_key,
+                   const std::vector<report::Change>& changes) {
+  std::vector<Value> params;
+  for (size_t first = 0; first < changes.size(); first += kRowsPerInsert) {
+    size_t rows = std::min(kRowsPerInsert, changes.size() - first);
+    params.clear();
+    params.reserve(rows * kColumns);
+    for (size_t i = first; i < first + rows; ++i) {
+      const report::Change& c = changes[i];
+      params.insert(params.end(),
+                    {student_id, record_key, static_cast<int64_t>(c.format), c.version, c.at,
+                     static_cast<int64_t>(c.pos), static_cast<int64_t>(c.before.asked),
+                     static_cast<int64_t>(c.before.streak), static_cast<int64_t>(c.after.asked),
+                     static_cast<int64_t>(c.after.streak)});
+    }
+    db.query(insert_changes(rows), params);
+  }
 }
 
 std::vector<report::Learner> class_learners(Db& db, int64_t class_id, size_t items,
