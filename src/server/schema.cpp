@@ -92,10 +92,25 @@ CREATE TABLE result_changes (
 CREATE INDEX result_changes_student ON result_changes(student_id, at);
 )";
 
+// The class report again, one row a saved result file with all its changes: a PUT's history
+// costs one row, whatever it changed.
+constexpr const char* kResultSaves = R"(
+CREATE TABLE result_saves (
+  id {id},
+  student_id BIGINT NOT NULL REFERENCES students(id) ON DELETE CASCADE,
+  record_key TEXT NOT NULL,
+  format INTEGER NOT NULL,
+  version_id BIGINT NOT NULL,
+  at BIGINT NOT NULL,
+  changes {blob} NOT NULL);
+CREATE INDEX result_saves_student ON result_saves(student_id, at);
+)";
+
 // Append only: a database that had a migration never runs it again. Another feature adds its
 // tables as the next number.
 const std::vector<Migration>& migrations() {
-  static const std::vector<Migration> all = {{1, kAccountsAndFiles}, {2, kResultChanges}};
+  static const std::vector<Migration> all = {
+      {1, kAccountsAndFiles}, {2, kResultChanges}, {3, kResultSaves}};
   return all;
 }
 
