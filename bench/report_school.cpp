@@ -20,34 +20,12 @@
 namespace {
 
 constexpr int kClassSize = 40;
-constexpr size_t kRowsPerInsert = 200;
 
 std::string result_file(const report::Record& r) {
   std::string out;
   for (const report::Counts& c : r)
     out += std::to_string(c.asked) + " " + std::to_string(c.streak) + "\r\n";
   return out;
-}
-
-// Many rows in one statement: a school's history is too many for one statement a row.
-void insert_changes(server::Db& db, int64_t student, const std::string& key,
-                    const std::vector<report::Change>& changes) {
-  for (size_t at = 0; at < changes.size(); at += kRowsPerInsert) {
-    std::string sql =
-        "INSERT INTO result_changes (student_id, record_key, format, version_id, at, pos, asked_before, "
-        "streak_before, asked_after, streak_after) VALUES ";
-    std::vector<server::Value> params;
-    for (size_t i = at; i < std::min(changes.size(), at + kRowsPerInsert); ++i) {
-      const report::Change& c = changes[i];
-      sql += i > at ? ",(?,?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?,?)";
-      for (int64_t v : {student, int64_t{0}, int64_t{c.format}, c.version, c.at, int64_t{c.pos},
-                        int64_t{c.before.asked}, int64_t{c.before.streak}, int64_t{c.after.asked},
-                        int64_t{c.after.streak}})
-        params.push_back(v);
-      params[params.size() - 9] = key;
-    }
-    db.query(sql, params);
-  }
 }
 
 double ms_since(std::chrono::steady_clock::time_point t) {
@@ -114,7 +92,7 @@ int main(int argc, char** argv) {
       db->query("INSERT INTO files (student_id, name, version_id) VALUES (?, ?, ?)",
                 {student, name, v});
     }
-    insert_changes(*db, student, "bch", l.history);
+    server::store_changes(*db, student, "bch", l.history);
     rows += l.history.size();
   }
   db->commit();

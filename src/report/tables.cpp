@@ -25,7 +25,8 @@ bool formula_like(const std::string& cell) {
 }
 
 std::string cell_text(std::string cell, Separator sep) {
-  if (formula_like(cell)) cell.insert(0, "'");
+  // A new string, not an insert in place, which GCC 12 warns of wrongly (-Wrestrict) at -O2.
+  if (formula_like(cell)) cell = std::string("'") + cell;
   if (sep == Separator::tab) {
     for (char& ch : cell)
       if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';

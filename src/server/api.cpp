@@ -136,6 +136,7 @@ std::variant<Response, Job> Api::route(std::shared_ptr<const Request> req) const
   const ApiConfig* config = &config_;
   int checked_items = -1;
   std::string checked;
+  std::shared_ptr<const report::Record> counts;
   // A learner's file is checked here, on the connection's thread, for the shipped chronology's
   // item count, which most classes have: the database thread is the one all writes wait for.
   if (parts[0] == "files" && parts.size() >= 2 && changes_state(req->method)) {
@@ -143,11 +144,15 @@ std::variant<Response, Job> Api::route(std::shared_ptr<const Request> req) const
     if (kind.kind != FileKind::none && kind.kind != FileKind::chronology) {
       checked_items = config_.shipped.items;
       checked = check_file(kind, req->body, checked_items);
+      // Read here too for the class report, so that its history costs the database thread little.
+      if (kind.kind == FileKind::result && checked.empty())
+        counts = std::make_shared<const report::Record>(
+            report::read_result(req->body, static_cast<size_t>(checked_items)));
     }
   }
-  return Job([h, config, req, parts = std::move(parts), checked_items,
-              checked = std::move(checked)](Db& db) {
-    return h(db, api::Ctx{*config, req, parts, checked_items, checked});
+  return Job([h, config, req, parts = std::move(parts), checked_items, checked = std::move(checked),
+              counts = std::move(counts)](Db& db) {
+    return h(db, api::Ctx{*config, req, parts, checked_items, checked, counts});
   });
 }
 

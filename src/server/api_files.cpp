@@ -66,7 +66,8 @@ std::optional<int64_t> current_version(Db& db, int64_t student_id, const std::st
 }
 
 int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
-                      const std::string& bytes, std::optional<int64_t> before) {
+                      const std::string& bytes, std::optional<int64_t> before,
+                      const report::Record* counts) {
   int64_t now = now_ms();
   int64_t version =
       db.query(
@@ -83,7 +84,7 @@ int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::s
   if (before)
     previous = db.query("SELECT bytes FROM file_versions WHERE id = ?", {*before}).at(0).s(0);
   AcceptedFile accepted{
-      student_id, class_id, name, version, now, &bytes, before ? &previous : nullptr};
+      student_id, class_id, name, version, now, &bytes, before ? &previous : nullptr, counts};
   on_file_accepted(db, accepted);
   return version;
 }
@@ -154,7 +155,8 @@ Outcome put_file(Db& db, const Ctx& c) {
     if (cur) r.headers.emplace_back("ETag", "\"" + std::to_string(*cur) + "\"");
     return r;
   }
-  int64_t version = store_version(db, s->id, s->class_id, name, c.req->body, cur);
+  const report::Record* counts = s->items == c.checked_items ? c.counts.get() : nullptr;
+  int64_t version = store_version(db, s->id, s->class_id, name, c.req->body, cur, counts);
   Response r = json_response(cur ? 200 : 201, file_json(name, version, c.req->body.size()));
   r.headers.emplace_back("ETag", "\"" + std::to_string(version) + "\"");
   return r;

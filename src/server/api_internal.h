@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "report/history.h"
 #include "server/api.h"
 #include "server/api_errors.h"
 #include "server/db.h"
@@ -33,6 +35,7 @@ struct Ctx {
   // checked_items items (-1: not checked); the reason it is refused, or "".
   int checked_items = -1;
   std::string checked;
+  std::shared_ptr<const report::Record> counts;  // of a result file that passed that check
 };
 
 struct Student {
@@ -124,8 +127,9 @@ Outcome my_progress(Db& db, const Ctx& c);
 // The current version of a learner's file, if there is one.
 std::optional<int64_t> current_version(Db& db, int64_t student_id, const std::string& name);
 // A new version of a learner's file, made current over the version before (nothing for a new
-// file); its id is the version.
+// file); its id is the version. counts: the bytes' counts when a result file's were read already.
 int64_t store_version(Db& db, int64_t student_id, int64_t class_id, const std::string& name,
-                      const std::string& bytes, std::optional<int64_t> before);
+                      const std::string& bytes, std::optional<int64_t> before,
+                      const report::Record* counts = nullptr);
 
 }  // namespace server::api

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "report/history.h"
 #include "server/db.h"
 
 namespace server {
@@ -18,6 +19,8 @@ struct AcceptedFile {
   int64_t accepted = 0;  // ms since 1970
   const std::string* bytes = nullptr;
   const std::string* previous = nullptr;  // the bytes it replaced, nullptr for a new file
+  // A result file's counts when they were read off the database thread, else nullptr.
+  const report::Record* counts = nullptr;
 };
 
 // Throwing refuses the version: the transaction's savepoint is rolled back.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "report/report.h"
@@ -15,6 +16,10 @@ namespace server {
 // Keeps what a newly accepted result file changed against the version it replaced, item by
 // item. Other files are passed over.
 void keep_history(Db& db, const AcceptedFile& file);
+
+// Stores the changes to one record of a learner, many in one statement.
+void store_changes(Db& db, int64_t student_id, const std::string& record_key,
+                   const std::vector<report::Change>& changes);
 
 // The learners of a class (one of them: only_student), by number, each with the record whose
 // result file was saved last: today's counts and the history of that record.

@@ -13,11 +13,8 @@ struct Migration {
   const char* sql;  // {id}: an integer key the database numbers; {blob}: bytes
 };
 
-// Append only: a database that had a migration never runs it again. Another feature adds its
-// tables as the next number.
-const std::vector<Migration>& migrations() {
-  static const std::vector<Migration> all = {
-      {1, R"(
+// The accounts, their sessions and sign-in failures, and the learners' files with every version.
+constexpr const char* kAccountsAndFiles = R"(
 CREATE TABLE teachers (
   id {id},
   name TEXT NOT NULL UNIQUE,
@@ -76,9 +73,10 @@ CREATE TABLE conflicts (
   stored BIGINT NOT NULL,
   restored BIGINT);
 CREATE INDEX conflicts_student ON conflicts(student_id, id);
-)"},
-      // The class report: what each accepted result file changed, item by item.
-      {2, R"(
+)";
+
+// The class report: what each accepted result file changed, item by item.
+constexpr const char* kResultChanges = R"(
 CREATE TABLE result_changes (
   id {id},
   student_id BIGINT NOT NULL REFERENCES students(id) ON DELETE CASCADE,
@@ -92,8 +90,27 @@ CREATE TABLE result_changes (
   asked_after INTEGER NOT NULL,
   streak_after INTEGER NOT NULL);
 CREATE INDEX result_changes_student ON result_changes(student_id, at);
-)"},
-  };
+)";
+
+// The class report again, one row a saved result file with all its changes: a PUT's history
+// costs one row, whatever it changed.
+constexpr const char* kResultSaves = R"(
+CREATE TABLE result_saves (
+  id {id},
+  student_id BIGINT NOT NULL REFERENCES students(id) ON DELETE CASCADE,
+  record_key TEXT NOT NULL,
+  format INTEGER NOT NULL,
+  version_id BIGINT NOT NULL,
+  at BIGINT NOT NULL,
+  changes {blob} NOT NULL);
+CREATE INDEX result_saves_student ON result_saves(student_id, at);
+)";
+
+// Append only: a database that had a migration never runs it again. Another feature adds its
+// tables as the next number.
+const std::vector<Migration>& migrations() {
+  static const std::vector<Migration> all = {
+      {1, kAccountsAndFiles}, {2, kResultChanges}, {3, kResultSaves}};
   return all;
 }
 

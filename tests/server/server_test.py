@@ -520,6 +520,40 @@ class ServerTest(unittest.TestCase):
 
     # ---- durability (last: these restart the server)
 
+    def test_history_kept_one_row_an_item_reads_as_one_row_a_save(self):
+        # A database from a server that kept each changed item as a row of its own.
+        if KIND != "sqlite":
+            self.skipTest("the rows are rewritten with Python's sqlite3")
+        import sqlite3
+        import struct
+        c = self.join(140, code=self.class_b)
+        v = self.put(c, "arhis.rec", RESULT).json["version"]
+        self.set_clock(6 * 3600)  # a later set, within the teacher's session
+        second = lines(*(["4 2", "1 0"] + ["0 0"] * (ITEMS - 2)))
+        self.assertEqual(self.put(c, "arhis.rec", second, v).status, 200)
+        teacher = self.teachers["sato"]
+        path = f"/api/v1/classes/{self.class_b}/report"
+        kept = teacher.request("GET", path).json
+        student = [s for s in kept["students"] if s["number"] == 140][0]
+        self.assertGreater(sum(student["sets_per_day"]), 0)
+        self.server.stop()
+        try:
+            db = sqlite3.connect(self.db[len("sqlite:"):])
+            with db:
+                saves = db.execute("SELECT student_id, record_key, format, version_id, at, changes "
+                                   "FROM result_saves ORDER BY id").fetchall()
+                for student_id, key, fmt, version, at, changes in saves:
+                    for pos, *counts in struct.iter_unpack("<5i", changes):
+                        db.execute("INSERT INTO result_changes (student_id, record_key, format, version_id, at, "
+                                   "pos, asked_before, streak_before, asked_after, streak_after) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   (student_id, key, fmt, version, at, pos, *counts))
+                db.execute("DELETE FROM result_saves")
+            db.close()
+        finally:
+            self.server.start()
+        self.assertEqual(teacher.request("GET", path).json, kept)
+
     def test_z_answered_writes_survive_a_kill(self):
         clients = [self.join(100 + k) for k in range(4)]
         for c in clients:
