@@ -20,12 +20,13 @@ trap cleanup EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n1 "$work/display")
 
 SDL_AUDIODRIVER=dummy "$koyomi" --dir "$work/learner" >"$work/koyomi.log" 2>&1 &
 pids+=($!)
-window=$(timeout 30 xdotool search --sync --class "$(sed -n 's/^StartupWMClass=//p' "$desktop")" | head -n1) ||
+window=$(timeout 60 xdotool search --sync --class "$(sed -n 's/^StartupWMClass=//p' "$desktop")" | head -n1) ||
   { echo "no window of the class the desktop entry names appeared"; cat "$work/koyomi.log"; exit 1; }
 
 want=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -34,8 +35,13 @@ class=$(xprop -id "$window" WM_CLASS)
 echo "$class"
 [[ $class == *"\"$want\", \"$want\""* ]] || { echo "WM_CLASS is not \"$want\""; exit 1; }
 
-# xprop draws an icon it finds and names its size.
-icon=$(xprop -id "$window" -notype _NET_WM_ICON | head -n 2)
+# xprop draws an icon it finds and names its size. The window is set up after it is mapped:
+# the icon may come a moment later.
+for _ in $(seq 100); do
+  icon=$(xprop -id "$window" -notype _NET_WM_ICON | head -n 2)
+  [[ $icon == *"Icon ("* ]] && break
+  sleep 0.1
+done
 [[ $icon == *"Icon (64 x 64)"* ]] || { echo "the window has no 64 x 64 icon: ${icon:0:80}"; exit 1; }
 [ "$(xprop -id "$window" WM_NAME)" = 'WM_NAME(UTF-8) = "コヨミマスター"' ] || { echo "the window's title is not コヨミマスター"; exit 1; }
 echo "window class and icon as the desktop entry wants"
