@@ -26,7 +26,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 
 SDL_AUDIODRIVER=dummy "$koyomi" --dir "$work/learner" >"$work/koyomi.log" 2>&1 &
 pids+=($!)
-window=$(timeout 60 xdotool search --sync --class "$(sed -n 's/^StartupWMClass=//p' "$desktop")" | head -n1) ||
+window=$(timeout 60 xdotool search --sync --class "$(sed -n 's/^StartupWMClass=//p' "$desktop")" | sed -n 1p) ||
   { echo "no window of the class the desktop entry names appeared"; cat "$work/koyomi.log"; exit 1; }
 
 want=$(sed -n 's/^StartupWMClass=//p' "$desktop")
@@ -36,10 +36,14 @@ echo "$class"
 [[ $class == *"\"$want\", \"$want\""* ]] || { echo "WM_CLASS is not \"$want\""; exit 1; }
 
 # xprop draws an icon it finds and names its size. The window is set up after it is mapped:
-# the icon may come a moment later.
+# the icon may come a moment later, and on a busy machine the window first found may be one
+# the program has replaced since, so the search is made again.
+icon=""
 for _ in $(seq 100); do
-  icon=$(xprop -id "$window" -notype _NET_WM_ICON | head -n 2)
-  [[ $icon == *"Icon ("* ]] && break
+  for w in $(xdotool search --class "$want" 2>/dev/null || true); do
+    icon=$(xprop -id "$w" -notype _NET_WM_ICON 2>/dev/null | sed -n 1,2p || true)
+    if [[ $icon == *"Icon ("* ]]; then window=$w; break 2; fi
+  done
   sleep 0.1
 done
 [[ $icon == *"Icon (64 x 64)"* ]] || { echo "the window has no 64 x 64 icon: ${icon:0:80}"; exit 1; }
