@@ -50,7 +50,9 @@ async function startServer(listen = '127.0.0.1:0') {
   origin = address;
 }
 
-const STOP_MS = 10000;
+// The end of an ASan build includes its leak check, which takes seconds on a machine running the
+// whole suite at once.
+const STOP_MS = 30000;
 async function stopServer() {
   server.child.kill('SIGTERM');
   const late = sleep(STOP_MS).then(() => 'still running');
