@@ -5,6 +5,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -25,6 +26,7 @@ namespace {
 // From the start of a request's wait to the end of its body: a keep-alive connection's idle
 // time, and a slow sender's.
 constexpr auto kIdleTimeout = std::chrono::seconds(120);
+constexpr auto kStopGrace = std::chrono::seconds(5);  // for an answer under way at the stop
 constexpr size_t kHeaderMax = 16 * 1024;
 constexpr size_t kBodyCeiling = 1024 * 1024;  // beyond any route's own limit
 constexpr auto kDrainTimeout = std::chrono::seconds(2);
@@ -72,7 +74,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // From another thread: close when idle.
   void stop() {
     net::post(stream_.get_executor(), [self = shared_from_this()] {
-      if (!self->busy_) self->close();
+      // A request under way is finished; one whose body is still coming is not under way yet.
+      if (!self->busy_ || self->reading_body_) return self->close();
+      // A client that stalls in reading its answer must not hold the server's end for long.
+      self->stop_timer_.expires_after(kStopGrace);
+      self->stop_timer_.async_wait([weak = std::weak_ptr<Connection>(self)](beast::error_code e) {
+        if (auto c = weak.lock(); c && !e) c->close();
+      });
     });
   }
 
@@ -101,9 +109,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t limit = Api::body_limit(method_, path_);
     if (parser_->content_length() && *parser_->content_length() > limit) return refuse_large();
     parser_->body_limit(limit);
-    http::async_read(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](beast::error_code e, size_t) { self->on_body(e); });
+    reading_body_ = true;
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code e, size_t) {
+                       self->reading_body_ = false;
+                       self->on_body(e);
+                     });
   }
 
   void refuse_large() {
@@ -202,12 +213,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   beast::tcp_stream stream_;
+  net::steady_timer stop_timer_{stream_.get_executor()};
   HttpServer& server_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string peer_, method_, path_;
   std::chrono::steady_clock::time_point started_;
   bool busy_ = false;
+  bool reading_body_ = false;
   bool keep_alive_ = true;
   bool unread_body_ = false;
   size_t drained_ = 0;

@@ -13,6 +13,7 @@ import os
 import pwd
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -606,6 +607,20 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.server.stop(), 0)
         self.server.start()
         self.assertEqual(c.request("GET", "/api/v1/files/jnp.sys").data, SETTINGS)
+
+    def test_z_sigterm_does_not_wait_for_a_client_that_stalls(self):
+        # A request whose body never comes, then the stop: the server ends within its grace.
+        stalled = socket.create_connection(("127.0.0.1", self.server.port))
+        try:
+            stalled.sendall(b"PUT /api/v1/files/jnp.sys HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Koyomi: 1\r\n"
+                            b"Content-Length: 100\r\n\r\nabc")
+            time.sleep(0.5)
+            started = time.monotonic()
+            self.assertEqual(self.server.stop(), 0)
+            self.assertLess(time.monotonic() - started, 15)
+        finally:
+            stalled.close()
+        self.server.start()
 
     def test_z_two_servers_share_one_database(self):
         if KIND != "postgresql":

@@ -55,8 +55,9 @@ async function startServer(listen = '127.0.0.1:0') {
 const STOP_MS = 30000;
 async function stopServer() {
   server.child.kill('SIGTERM');
-  const late = sleep(STOP_MS).then(() => 'still running');
-  const code = await Promise.race([server.exited, late]);
+  let timer;
+  const late = new Promise((r) => { timer = setTimeout(() => r('still running'), STOP_MS); });
+  const code = await Promise.race([server.exited, late]).finally(() => clearTimeout(timer));
   if (code !== 0) throw new Error(`the server on SIGTERM: ${code}`);
   server = null;
 }
