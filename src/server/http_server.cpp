@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace server {
 
@@ -264,9 +265,15 @@ void HttpServer::stop() {
     stopping_ = true;
     beast::error_code ec;
     acceptor_.close(ec);
-    std::lock_guard lock(mu_);
-    for (const auto& w : open_)
-      if (auto c = w.lock()) c->stop();
+    // Taken out under the lock and told outside it: the last hold on a connection may be this
+    // one, and its end takes the lock to forget it.
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+      std::lock_guard lock(mu_);
+      for (const auto& w : open_)
+        if (auto c = w.lock()) open.push_back(std::move(c));
+    }
+    for (const auto& c : open) c->stop();
   });
 }
 
